@@ -1,0 +1,173 @@
+#include "desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace common {
+
+namespace {
+
+MessageHandler& message_handler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+class EventHook final : public QObject {
+public:
+    EventHook(QWidget* target, QEvent::Type type, std::function<void()> handler)
+        : QObject(target)
+        , m_type(type)
+        , m_handler(std::move(handler))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_handler();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_handler;
+};
+
+bool print_image(QWidget& window, QPrinter& printer)
+{
+    QPixmap image = window.grab();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    return painter.end();
+}
+
+} // namespace
+
+MessageResult show_message(
+    QWidget* parent, const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon)
+{
+    MessageRequest request { text, title.isEmpty() ? QCoreApplication::applicationName() : title,
+        buttons, icon };
+    if (message_handler())
+        return message_handler()(request);
+
+    QMessageBox box(parent);
+    box.setWindowTitle(request.title);
+    box.setText(text);
+    box.setIcon(icon == MessageIcon::Stop           ? QMessageBox::Critical
+            : icon == MessageIcon::Question         ? QMessageBox::Question
+                                                    : QMessageBox::NoIcon);
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MessageResult::Ok;
+}
+
+MessageHandler set_message_handler(MessageHandler handler)
+{
+    return std::exchange(message_handler(), std::move(handler));
+}
+
+BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
+
+void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler)
+{
+    if (type == QEvent::MouseMove)
+        target->setMouseTracking(true);
+    new EventHook(target, type, std::move(handler));
+}
+
+QString caption_without_markers(const QString& caption)
+{
+    QString name;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        name += caption[i];
+    }
+    return name;
+}
+
+void name_control(QWidget* control, const QString& object_name, const QString& caption)
+{
+    control->setObjectName(object_name);
+    control->setAccessibleName(caption_without_markers(caption));
+}
+
+QString to_qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+std::string to_text(const QString& text) { return text.toStdString(); }
+
+std::string locale_decimal_separator() { return QLocale().decimalPoint().toStdString(); }
+
+std::string program_dir() { return to_text(QCoreApplication::applicationDirPath()); }
+
+bool DesktopProgramStarter::start_program(const std::string& command_line, int)
+{
+    auto words = split_command_line(command_line);
+    if (words.empty() || words.front().empty())
+        return false;
+    QString program = to_qt(words.front());
+    if (!program.contains(u'/')) {
+        QString found = QStandardPaths::findExecutable(program, { QCoreApplication::applicationDirPath() });
+        if (found.isEmpty())
+            found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            return false;
+        program = found;
+    }
+    QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QStringList arguments;
+    for (size_t i = 1; i < words.size(); ++i)
+        arguments << to_qt(words[i]);
+    return QProcess::startDetached(program, arguments, QDir::currentPath());
+}
+
+void open_document(const QString& address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
+
+bool print_window(QWidget& window)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        show_message(&window, QStringLiteral("No printer is installed, so the window cannot be printed."));
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return print_image(window, printer);
+}
+
+bool print_window_to_pdf(QWidget& window, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return print_image(window, printer);
+}
+
+} // namespace common

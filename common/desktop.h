@@ -1,0 +1,104 @@
+// The desktop services the program windows share, over Qt: message boxes with
+// a seam through which tests answer them, single-instance secondary windows,
+// the busy pointer, event hooks for the events Qt widgets do not signal,
+// starting programs, opening web addresses and printing a window's image.
+// The calculations live in the engines; this layer only shows and starts.
+#pragma once
+
+#include "program_starter.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Stop, Question };
+enum class MessageResult { Ok, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MessageButtons buttons { MessageButtons::Ok };
+    MessageIcon icon { MessageIcon::None };
+};
+
+// Shows a modal message box and returns the button pressed; Yes is the default
+// of a Yes/No box. An empty title gives the program's own title (the
+// application name).
+MessageResult show_message(QWidget* parent, const QString& text, const QString& title = {},
+    MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+
+// While a handler is installed, show_message hands it the request instead of
+// showing a box. Returns the handler it replaced.
+using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
+MessageHandler set_message_handler(MessageHandler handler);
+
+// Shows the window held in slot, creating it first when it is not open; a
+// window created here is destroyed when closed. Showing an open window brings
+// it to the front.
+template <typename Window, typename Factory>
+Window* show_window(QPointer<Window>& slot, Factory make)
+{
+    if (!slot) {
+        slot = make();
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return slot;
+}
+
+// Shows the busy pointer over the program for as long as it lives.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Calls handler whenever target receives an event of the given type; the
+// event still goes on to the target. Asking for mouse moves turns on mouse
+// tracking, so moves are seen without a button held.
+void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler);
+
+// A caption without its access-key markers: "&Calculate" gives "Calculate",
+// "Mains Voltage && Freq." gives "Mains Voltage & Freq.".
+QString caption_without_markers(const QString& caption);
+// Sets a control's objectName and its accessible name (the caption without markers).
+void name_control(QWidget* control, const QString& object_name, const QString& caption);
+
+// Text between the engines (8-bit std::string) and the widgets.
+QString to_qt(std::string_view text);
+std::string to_text(const QString& text);
+
+// The decimal separator of the user's locale.
+std::string locale_decimal_separator();
+// The folder the running program was started from.
+std::string program_dir();
+
+// Starts programs as detached processes, without a shell. A bare program name
+// is looked for in the running program's own folder first, then on the PATH.
+// Window styles are requests the platform may not be able to honour.
+class DesktopProgramStarter final : public ProgramStarter {
+public:
+    bool start_program(const std::string& command_line, int style) override;
+};
+
+// Opens a web address or document with the desktop's default handler.
+void open_document(const QString& address);
+
+// Prints the window's current image on the default printer without a dialog.
+// Where no printer is installed, a message says so and false is returned.
+bool print_window(QWidget& window);
+// Prints the window's image into a PDF file instead.
+bool print_window_to_pdf(QWidget& window, const QString& path);
+
+} // namespace common

@@ -1,0 +1,165 @@
+#include "number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace common {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Length of the number at the start of text, written with "." as the decimal
+// point, or 0 when it does not begin with one. An exponent counts only when
+// at least one digit follows its "e".
+size_t number_length(std::string_view text, std::string_view separator)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.size() && is_digit(text[i]))
+        ++i, ++digits;
+    if (!separator.empty() && text.substr(i).starts_with(separator)) {
+        size_t after = i + separator.size();
+        size_t fraction = 0;
+        while (after < text.size() && is_digit(text[after]))
+            ++after, ++fraction;
+        if (digits + fraction > 0) {
+            i = after;
+            digits += fraction;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
+            ++e;
+        if (e < text.size() && is_digit(text[e])) {
+            while (e < text.size() && is_digit(text[e]))
+                ++e;
+            i = e;
+        }
+    }
+    return i;
+}
+
+// Converts a number already known to be well formed. The separator is
+// replaced by "." so that the conversion does not depend on the C locale.
+double convert(std::string_view number, std::string_view separator)
+{
+    std::string plain;
+    plain.reserve(number.size());
+    bool negative = false;
+    if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+        negative = number.front() == '-';
+        number.remove_prefix(1);
+    }
+    for (size_t i = 0; i < number.size();) {
+        if (number.substr(i).starts_with(separator)) {
+            plain += '.';
+            i += separator.size();
+        } else {
+            plain += number[i++];
+        }
+    }
+    double value = 0;
+    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small gives zero, as a C conversion would.
+        auto exponent = plain.find_first_of("eE");
+        bool huge = exponent != std::string::npos && plain[exponent + 1] != '-';
+        value = huge ? HUGE_VAL : 0.0;
+    }
+    (void)end;
+    return negative ? -value : value;
+}
+
+std::string with_separator(std::string text, std::string_view separator)
+{
+    if (separator == ".")
+        return text;
+    auto point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
+std::string non_finite_text(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    return value < 0 ? "-Infinity" : "Infinity";
+}
+
+} // namespace
+
+double lenient_number(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    size_t length = number_length(text, ".");
+    return length == 0 ? 0.0 : convert(text.substr(0, length), ".");
+}
+
+std::optional<double> strict_number(std::string_view text, std::string_view decimal_separator)
+{
+    text = trim_blanks(text);
+    size_t length = number_length(text, decimal_separator);
+    if (length == 0 || length != text.size())
+        return std::nullopt;
+    return convert(text, decimal_separator);
+}
+
+std::string general_text(double value, std::string_view decimal_separator)
+{
+    if (!std::isfinite(value))
+        return non_finite_text(value);
+    if (value == 0)
+        return "0"; // also for -0
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    return with_separator(buffer, decimal_separator);
+}
+
+std::string general_text(std::optional<double> value, std::string_view decimal_separator)
+{
+    return value ? general_text(*value, decimal_separator) : std::string {};
+}
+
+std::string picture_text(double value, std::string_view decimal_separator)
+{
+    if (!std::isfinite(value))
+        return non_finite_text(value);
+    // printf rounds the exact binary value correctly, but a tie goes to the
+    // even digit. A tie in the third decimal means value * 200 is an odd
+    // whole number exactly; such a value is nudged one step away from zero,
+    // which printf then rounds away.
+    double scaled = value * 200.0;
+    bool exact = std::fma(value, 200.0, -scaled) == 0.0;
+    if (exact && std::fmod(scaled, 2.0) != 0.0 && std::trunc(scaled) == scaled)
+        value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
+    int size = std::snprintf(nullptr, 0, "%.2f", value);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.2f", value);
+    text.resize(static_cast<size_t>(size));
+    if (text == "-0.00")
+        text = "0.00";
+    return with_separator(std::move(text), decimal_separator);
+}
+
+double floor(double value) { return std::floor(value); }
+
+} // namespace common

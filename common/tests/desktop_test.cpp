@@ -1,0 +1,173 @@
+#include "desktop.h"
+#include "message_recorder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+
+// Waits until the file exists: a started program runs on its own time.
+bool wait_for_file(const QString& path)
+{
+    for (int i = 0; i < 100 && !QFile::exists(path); ++i)
+        QTest::qWait(50);
+    return QFile::exists(path);
+}
+
+void write_script(const QString& path, const QString& body)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+} // namespace
+
+TEST(ShowMessage, TheSeamSeesTheRequestAndAnswers)
+{
+    QCoreApplication::setApplicationName("transformer");
+    test_support::MessageRecorder recorder;
+    recorder.answer(MessageResult::No);
+    EXPECT_EQ(show_message(nullptr, "Save?", "Vandra Transformer", MessageButtons::YesNo,
+                  MessageIcon::Question),
+        MessageResult::No);
+    EXPECT_EQ(show_message(nullptr, "Done"), MessageResult::Ok);
+    ASSERT_EQ(recorder.count(), 2u);
+    EXPECT_EQ(recorder.requests()[0].title, "Vandra Transformer");
+    EXPECT_EQ(recorder.requests()[0].icon, MessageIcon::Question);
+    EXPECT_EQ(recorder.last().title, "transformer") << "no title gives the program's own";
+    EXPECT_EQ(recorder.last().text, "Done");
+    EXPECT_EQ(show_message(nullptr, "Again?", {}, MessageButtons::YesNo), MessageResult::Yes)
+        << "unanswered, a Yes/No box gives its default";
+}
+
+TEST(Captions, AccessKeyMarkersAreDropped)
+{
+    EXPECT_EQ(caption_without_markers("&Calculate"), "Calculate");
+    EXPECT_EQ(caption_without_markers("Mains Voltage && Freq."), "Mains Voltage & Freq.");
+    EXPECT_EQ(caption_without_markers("Clear &All"), "Clear All");
+    EXPECT_EQ(caption_without_markers("Rated VA"), "Rated VA");
+    QLineEdit field;
+    name_control(&field, "Text7", "Rated &VA");
+    EXPECT_EQ(field.objectName(), "Text7");
+    EXPECT_EQ(field.accessibleName(), "Rated VA");
+}
+
+TEST(ShowWindow, OneInstanceDestroyedWhenClosed)
+{
+    QPointer<QLabel> slot;
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return new QLabel("help");
+    };
+    QLabel* first = show_window(slot, make);
+    QLabel* again = show_window(slot, make);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(made, 1);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(slot.isNull());
+    show_window(slot, make);
+    EXPECT_EQ(made, 2);
+    delete slot.data();
+}
+
+TEST(EventHooks, DoubleClickAndFocusLossReachTheHandler)
+{
+    QWidget window;
+    auto* field = new QLineEdit("text", &window);
+    auto* other = new QLineEdit(&window);
+    int double_clicks = 0, focus_losses = 0;
+    on_event(field, QEvent::MouseButtonDblClick, [&] { field->clear(), ++double_clicks; });
+    on_event(field, QEvent::FocusOut, [&] { ++focus_losses; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::mouseDClick(field, Qt::LeftButton);
+    EXPECT_EQ(double_clicks, 1);
+    EXPECT_EQ(field->text(), "");
+    field->setFocus();
+    other->setFocus();
+    EXPECT_EQ(focus_losses, 1);
+}
+
+TEST(BusyPointer, ShowsWhileAliveOnly)
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        BusyPointer busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(StartProgram, StartsARealProgramDetached)
+{
+    QTemporaryDir dir;
+    QString target = dir.filePath("made by touch");
+    DesktopProgramStarter starter;
+    EXPECT_TRUE(starter.start_program("touch \"" + to_text(target) + "\"", style_minimized));
+    EXPECT_TRUE(wait_for_file(target));
+}
+
+TEST(StartProgram, QuotedPathWithSpacesAndOwnFolderFirst)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("my tools");
+    QString script = dir.filePath("my tools/leave mark");
+    QString mark = dir.filePath("mark");
+    write_script(script, "echo \"$1\" > \"" + mark + "\"");
+    DesktopProgramStarter starter;
+    EXPECT_TRUE(starter.start_program("\"" + to_text(script) + "\" hello", style_normal));
+    ASSERT_TRUE(wait_for_file(mark));
+
+    // A bare name is found in the running program's own folder.
+    QString name = QString("suite_own_folder_tool_%1").arg(QCoreApplication::applicationPid());
+    QString own = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QString own_mark = dir.filePath("own");
+    write_script(own, "touch \"" + own_mark + "\"");
+    bool started = starter.start_program(to_text(name), style_normal);
+    bool marked = wait_for_file(own_mark);
+    QFile::remove(own);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(marked);
+}
+
+TEST(StartProgram, FailsForMissingNotExecutableOrEmpty)
+{
+    QTemporaryDir dir;
+    QString plain = dir.filePath("plain.txt");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    DesktopProgramStarter starter;
+    const std::string lines[] = { "no_such_program_anywhere_42", "/no/such/path/prog arg",
+        to_text(plain), "", "   ", "\"\"" };
+    for (const auto& line : lines)
+        EXPECT_FALSE(starter.start_program(line, style_normal)) << '"' << line << '"';
+}
+
+TEST(Printing, AWindowImageGoesIntoAPdf)
+{
+    QTemporaryDir dir;
+    QLabel window("printed");
+    window.resize(200, 100);
+    QString path = dir.filePath("window.pdf");
+    ASSERT_TRUE(print_window_to_pdf(window, path));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_GT(pdf.size(), 500);
+}

@@ -1,0 +1,166 @@
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace common;
+
+TEST(LenientNumber, ReadsTheLeadingNumberAndIgnoresTheRest)
+{
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        { "12abc", 12 },
+        { "1,000", 1 },
+        { "0.50", 0.5 },
+        { "5V", 5 },
+        { "V5", 0 },
+        { "", 0 },
+        { "   ", 0 },
+        { "  \t 42", 42 },
+        { "-0.001", -0.001 },
+        { "+7", 7 },
+        { ".5", 0.5 },
+        { "5.", 5 },
+        { ".", 0 },
+        { "-", 0 },
+        { "1e3", 1000 },
+        { "2.5E-2x", 0.025 },
+        { "3e", 3 },      // an "e" with no digits after it is not an exponent
+        { "4e+", 4 },
+        { "1.2.3", 1.2 },
+        { "12 34", 12 },
+        { "0x1A", 0 },    // no radix prefixes
+        { "1e999", HUGE_VAL },
+        { "1e-999", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lenient_number(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(LenientNumber, IgnoresALocaleSeparator)
+{
+    EXPECT_EQ(lenient_number("2,5"), 2);
+}
+
+TEST(StrictNumber, AcceptsOnlyOneWholeNumberInTheGivenSeparator)
+{
+    struct Case {
+        const char* text;
+        const char* separator;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        { "", ".", std::nullopt },
+        { "  ", ".", std::nullopt },
+        { "-0.001", ".", -0.001 },
+        { " 15.9 ", ".", 15.9 },
+        { "12abc", ".", std::nullopt },
+        { "1,000", ".", std::nullopt },
+        { "1.5", ",", std::nullopt },
+        { "1,5", ",", 1.5 },
+        { "-0,25", ",", -0.25 },
+        { "1e3", ".", 1000 },
+        { "1e", ".", std::nullopt },
+        { ".", ".", std::nullopt },
+        { "-", ".", std::nullopt },
+        { "0", ".", 0 },
+        { "1 2", ".", std::nullopt },
+        { "1e999", ".", HUGE_VAL },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strict_number(c.text, c.separator), c.expected)
+            << '"' << c.text << "\" with \"" << c.separator << '"';
+}
+
+TEST(GeneralText, ShortestTextToFifteenSignificantDigits)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 24, "24" },
+        { 1.8, "1.8" },
+        { 22.835, "22.835" },
+        { 0.1 + 0.2, "0.3" },
+        { -0.5, "-0.5" },
+        { -0.0, "0" },
+        { 12345.678, "12345.678" },
+        { 123456789012345, "123456789012345" },
+        { 1e15, "1E+15" },
+        { 1e20, "1E+20" },
+        { 0.0001, "0.0001" },
+        { 0.00001, "1E-05" },
+        { 1.5e-7, "1.5E-07" },
+        { 1.0 / 3.0, "0.333333333333333" },
+        { 2.0 / 3.0, "0.666666666666667" },
+        { -1234.5e20, "-1.2345E+23" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(general_text(c.value), c.expected) << c.value;
+}
+
+TEST(GeneralText, NeverSetGivesEmptyTextAndSeparatorIsTheCallers)
+{
+    EXPECT_EQ(general_text(std::optional<double> {}), "");
+    EXPECT_EQ(general_text(std::optional<double> { 1.5 }), "1.5");
+    EXPECT_EQ(general_text(1.5, ","), "1,5");
+    EXPECT_EQ(general_text(1.5e-7, ","), "1,5E-07");
+}
+
+TEST(PictureText, TwoDecimalsAtLeastOneDigitNoGrouping)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 51.093, "51.09" },
+        { 100, "100.00" },
+        { 0.456, "0.46" },
+        { 0, "0.00" },
+        { -0.5, "-0.50" },
+        { 1.618, "1.62" },
+        { 4.4, "4.40" },
+        { 12345.678, "12345.68" },
+        { 1234567.0, "1234567.00" },
+        { 0.125, "0.13" },   // exact half rounds away from zero
+        { -0.125, "-0.13" },
+        { 0.375, "0.38" },
+        { 2.675, "2.67" },   // stored just below the half
+        { 1.005, "1.00" },   // stored just below too
+        { 1.015, "1.01" },
+        { -0.004, "0.00" },  // never "-0.00"
+        { -0.0, "0.00" },
+        { 0.995, "0.99" },
+        { 0.9951, "1.00" },
+        { 99.995, "100.00" }, // stored just above the half
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(picture_text(c.value), c.expected) << c.value;
+}
+
+TEST(PictureText, UsesTheGivenSeparator)
+{
+    EXPECT_EQ(picture_text(1.618, ","), "1,62");
+    EXPECT_EQ(picture_text(-1234.5, ","), "-1234,50");
+}
+
+TEST(NonFinite, TextsNameThem)
+{
+    EXPECT_EQ(general_text(HUGE_VAL), "Infinity");
+    EXPECT_EQ(picture_text(-HUGE_VAL), "-Infinity");
+    EXPECT_EQ(picture_text(std::numeric_limits<double>::quiet_NaN()), "NaN");
+}
+
+TEST(Floor, CutsTowardsMinusInfinity)
+{
+    EXPECT_EQ(common::floor(-198.94), -199);
+    EXPECT_EQ(common::floor(198.94), 198);
+    EXPECT_EQ(common::floor(-3.0), -3);
+}
