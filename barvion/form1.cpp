@@ -1,0 +1,209 @@
+#include "form1.h"
+
+#include "chip_diagram.h"
+#include "desktop.h"
+#include "link_label.h"
+#include "website.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace barvion {
+
+namespace {
+
+    const QString link_caption = QStringLiteral(" Vandra");
+
+    QLabel* make_label(QWidget* parent, const QString& name, const QString& text) {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(name);
+        return label;
+    }
+
+    QLineEdit* make_field(QWidget* parent, const QString& name, BarField which) {
+        auto* field = new QLineEdit(parent);
+        common::name_control(field, name, common::to_qt(field_caption(which)));
+        field->setFixedWidth(90);
+        return field;
+    }
+
+    QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption) {
+        auto* button = new QPushButton(caption, parent);
+        common::name_control(button, name, caption);
+        button->setMinimumWidth(120);
+        return button;
+    }
+
+} // namespace
+
+Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
+    : QWidget(parent)
+    , m_starter(starter) {
+    setObjectName("Form1");
+    setWindowTitle("Barvion Calculator");
+
+    m_text1 = make_field(this, "Text1", BarField::Text1);
+    m_text2 = make_field(this, "Text2", BarField::Text2);
+    m_text3 = make_field(this, "Text3", BarField::Text3);
+    m_text4 = make_field(this, "Text4", BarField::Text4);
+    auto* command1 = make_button(this, "Command1", "Calculate &Ideal");
+    auto* command2 = make_button(this, "Command2", "Calculate &Actual");
+    connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
+    connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
+
+    auto* heading = make_label(this, "Label1(2)", "Ideal Values");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    // Columns: resistor name, field, unit, button.
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->addWidget(make_label(this, "Label1(0)", "Vref (1.25V - Vcc)"), 0, 1, 1, 2);
+    fields->addWidget(m_text1, 1, 1);
+    fields->addWidget(make_label(this, "Label1(5)", "V"), 1, 2);
+    fields->addWidget(make_label(this, "Label1(1)", "LED Current (mA)"), 2, 1, 1, 2);
+    fields->addWidget(m_text2, 3, 1);
+    fields->addWidget(make_label(this, "Label1(6)", "mA"), 3, 2);
+    fields->addWidget(command1, 1, 3, 3, 1, Qt::AlignVCenter);
+    fields->setRowMinimumHeight(4, 14);
+    fields->addWidget(heading, 5, 1, 1, 2);
+    fields->addWidget(make_label(this, "Label1(3)", "R1"), 6, 0);
+    fields->addWidget(m_text3, 6, 1);
+    fields->addWidget(make_label(this, "Label1(7)", "k"), 6, 2);
+    fields->addWidget(make_label(this, "Label1(4)", "R2"), 7, 0);
+    fields->addWidget(m_text4, 7, 1);
+    fields->addWidget(make_label(this, "Label1(8)", "k"), 7, 2);
+    fields->addWidget(command2, 6, 3, 2, 1, Qt::AlignVCenter);
+    fields->setColumnMinimumWidth(2, 22);
+    fields->setColumnMinimumWidth(3, 130);
+
+    auto* instructions = make_label(this, "Label3",
+        "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage "
+        "and LED "
+        "current to calculate the ideal values.  Check actual values to see what the LED current "
+        "and "
+        "reference voltage will be.");
+    instructions->setWordWrap(true);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addSpacing(16);
+    left->addWidget(instructions);
+    left->addStretch();
+
+    auto* image1 = new ChipDiagram(this);
+    image1->setObjectName("Image1");
+    image1->setAccessibleName(
+        "Diagram: R1 from Ref. Out to Ref. Adj., R2 from Ref. Adj. to ground");
+    image1->setFixedSize(image1->sizeHint());
+
+    m_label2 = new LinkLabel(link_caption, this);
+    m_label2->setObjectName("Label2");
+    QFont link_font = m_label2->font();
+    link_font.setPointSizeF(8.25);
+    link_font.setBold(true);
+    m_label2->setFont(link_font);
+    m_label2->setCursor(Qt::PointingHandCursor);
+    // Wide enough for the address, so that showing it moves nothing.
+    m_label2->setMinimumWidth(
+        QFontMetrics(link_font).horizontalAdvance(" " + common::to_qt(maker_web_address)) + 4);
+    m_label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    common::on_event(m_label2, QEvent::MouseMove, [this] { label2_mouse_move(); });
+    m_label2->on_click([this] { label2_click(); });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(image1);
+    right->addWidget(
+        make_label(this, "Label4", "Click to visit the Vandra website"), 0, Qt::AlignHCenter);
+    right->addStretch();
+    right->addWidget(m_label2, 0, Qt::AlignRight);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(14, 12, 14, 10);
+    window->setSpacing(20);
+    window->addLayout(left, 1);
+    window->addLayout(right);
+
+    setMouseTracking(true);
+    form_load();
+}
+
+void Form1::form_load() {
+    m_text1->clear();
+    m_text2->clear();
+    m_text3->clear();
+    m_text4->clear();
+}
+
+void Form1::command1_click() {
+    calculate(&calc_ideal);
+}
+
+void Form1::command2_click() {
+    calculate(&calc_actual);
+}
+
+void Form1::label2_mouse_move() {
+    m_label2->setText(" " + common::to_qt(maker_web_address));
+}
+
+void Form1::form_mouse_move() {
+    m_label2->setText(link_caption);
+}
+
+void Form1::label2_click() {
+    // The link is a convenience: a shelexec that cannot be started is ignored.
+    (void)m_starter.start_program(website_command_line(), common::style_maximized);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    // Moves that controls pass on are not moves over the background.
+    if (!childAt(event->position().toPoint()))
+        form_mouse_move();
+    QWidget::mouseMoveEvent(event);
+}
+
+QLineEdit* Form1::field(BarField which) const {
+    switch (which) {
+    case BarField::Text1:
+        return m_text1;
+    case BarField::Text2:
+        return m_text2;
+    case BarField::Text3:
+        return m_text3;
+    case BarField::Text4:
+        break;
+    }
+    return m_text4;
+}
+
+void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view)) {
+    using common::to_text;
+    BarFields before { to_text(m_text1->text()), to_text(m_text2->text()), to_text(m_text3->text()),
+        to_text(m_text4->text()) };
+    BarFields after = before;
+    auto failure = calculation(after, common::locale_decimal_separator());
+
+    // Only the fields the calculation wrote change.
+    for (auto [which, was, now] : { std::tuple { BarField::Text1, &before.text1, &after.text1 },
+             { BarField::Text2, &before.text2, &after.text2 },
+             { BarField::Text3, &before.text3, &after.text3 },
+             { BarField::Text4, &before.text4, &after.text4 } })
+        if (*was != *now)
+            field(which)->setText(common::to_qt(*now));
+
+    if (failure) {
+        common::show_message(this, common::to_qt(failure->message));
+        if (failure->field) {
+            field(*failure->field)->setFocus();
+            field(*failure->field)->selectAll();
+        }
+    }
+}
+
+} // namespace barvion

@@ -1,0 +1,316 @@
+#include "desktop.h"
+#include "form1.h"
+#include "message_recorder.h"
+#include "snapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+// Readable failure output.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '[' << texts.join("|").toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+using namespace barvion;
+using common::test_support::MessageRecorder;
+
+namespace {
+
+struct StartRequest {
+    std::string command_line;
+    int style;
+};
+
+class RecordingStarter final : public common::ProgramStarter {
+public:
+    bool start_program(const std::string& command_line, int style) override {
+        requests.push_back({ command_line, style });
+        return succeed;
+    }
+    std::vector<StartRequest> requests;
+    bool succeed { true };
+};
+
+class BarvionWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setApplicationName("barvion");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    QLineEdit* text(int number) { return control<QLineEdit>(QString("Text%1").arg(number)); }
+    QLabel* label(const QString& name) { return control<QLabel>(name); }
+    template <typename Control> Control* control(const QString& name) {
+        auto* found = window.findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    void type(int number, const QString& input) {
+        text(number)->clear();
+        QTest::keyClicks(text(number), input);
+    }
+    void click(const char* button) {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+    QStringList fields() {
+        return { text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() };
+    }
+    QPoint background() {
+        QPoint point(4, 4);
+        EXPECT_EQ(window.childAt(point), nullptr);
+        return point;
+    }
+
+    RecordingStarter starter;
+    MessageRecorder messages;
+    Form1 window { starter };
+};
+
+} // namespace
+
+TEST_F(BarvionWindow, CaptionsAndAccessibleNames) {
+    EXPECT_EQ(window.windowTitle(), "Barvion Calculator");
+    const std::pair<const char*, const char*> labels[] = {
+        { "Label1(0)", "Vref (1.25V - Vcc)" },
+        { "Label1(1)", "LED Current (mA)" },
+        { "Label1(2)", "Ideal Values" },
+        { "Label1(3)", "R1" },
+        { "Label1(4)", "R2" },
+        { "Label1(5)", "V" },
+        { "Label1(6)", "mA" },
+        { "Label1(7)", "k" },
+        { "Label1(8)", "k" },
+        { "Label3",
+            "Calculate the values for the Barvion LED bargraph display.  Enter the reference "
+            "voltage and LED "
+            "current to calculate the ideal values.  Check actual values to see what the LED "
+            "current and "
+            "reference voltage will be." },
+        { "Label4", "Click to visit the Vandra website" },
+        { "Label2", " Vandra" },
+    };
+    for (auto [name, caption] : labels) {
+        if (QLabel* found = label(name)) {
+            EXPECT_EQ(found->text(), caption) << name;
+        }
+    }
+    QFont link = label("Label2")->font();
+    EXPECT_TRUE(link.bold());
+    EXPECT_DOUBLE_EQ(link.pointSizeF(), 8.25);
+
+    const std::pair<const char*, const char*> names[] = {
+        { "Text1", "Vref (1.25V - Vcc)" },
+        { "Text2", "LED Current (mA)" },
+        { "Text3", "R1" },
+        { "Text4", "R2" },
+        { "Command1", "Calculate Ideal" },
+        { "Command2", "Calculate Actual" },
+    };
+    for (auto [name, accessible] : names) {
+        if (QWidget* found = control<QWidget>(name)) {
+            EXPECT_EQ(found->accessibleName(), accessible) << name;
+        }
+    }
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), "Calculate &Ideal");
+    EXPECT_EQ(control<QPushButton>("Command2")->text(), "Calculate &Actual");
+    EXPECT_NE(window.findChild<QWidget*>("Image1"), nullptr);
+}
+
+TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons) {
+    struct Example {
+        const char* button;
+        QStringList before; // Text1 .. Text4, as typed into a fresh window
+        QStringList after;
+    };
+    const Example examples[] = {
+        { "Command1", { "5", "10", "", "" }, { "5", "10", "1.62", "4.40" } },
+        { "Command2", { "", "", "1.62", "4.40" }, { "5.00", "9.99", "1.62", "4.40" } },
+        { "Command1", { "1.25", "10", "", "" }, { "1.25", "10", "1.33", "0.00" } },
+        { "Command1", { "2", "5", "", "" }, { "2", "5", "3.06", "1.54" } },
+        { "Command2", { "", "", "0.5", "0.8" }, { "3.31", "26.50", "0.5", "0.8" } },
+        { "Command1", { "1", "10", "", "" }, { "1", "10", "1.31", "-0.24" } },
+        { "Command1", { "5", "2", "", "" }, { "5", "2", "-45.83", "71.12" } },
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(example.before.join(" | ").toStdString());
+        Form1 fresh(starter);
+        fresh.show();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClicks(
+                fresh.findChild<QLineEdit*>(QString("Text%1").arg(i + 1)), example.before[i]);
+        QTest::mouseClick(fresh.findChild<QPushButton*>(example.button), Qt::LeftButton);
+        QStringList after;
+        for (int i = 0; i < 4; ++i)
+            after << fresh.findChild<QLineEdit*>(QString("Text%1").arg(i + 1))->text();
+        EXPECT_EQ(after, example.after);
+    }
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues) {
+    type(1, "5");
+    type(2, "10");
+    click("Command1");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+    common::test_support::save_snapshot(window, "barvion_after_calculate_ideal");
+
+    click("Command2");
+    EXPECT_EQ(fields(), QStringList({ "5.00", "9.99", "1.62", "4.40" }));
+
+    type(3, "1.5");
+    type(4, "4.7");
+    click("Command2");
+    EXPECT_EQ(fields(), QStringList({ "5.54", "10.85", "1.5", "4.7" }));
+    click("Command1");
+    EXPECT_EQ(fields(), QStringList({ "5.54", "10.85", "1.50", "4.70" }));
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten) {
+    EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
+    click("Command1");
+    click("Command2");
+    EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.requests()[0].text, "Please enter a number in \"LED Current (mA)\".");
+    EXPECT_EQ(messages.requests()[0].title, "barvion");
+    EXPECT_EQ(messages.requests()[1].text, "Please enter a number in \"R2\".");
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing) {
+    struct Bad {
+        const char* button;
+        QStringList typed;
+        const char* message_part;
+    };
+    const Bad cases[] = {
+        { "Command1", { "2.2", "1", "7", "8" }, "divide by zero" },
+        { "Command2", { "3", "4", "0", "8" }, "divide by zero" },
+        { "Command1", { "5", "ten", "7", "8" }, "\"ten\" in \"LED Current (mA)\" is not a number" },
+        { "Command2", { "3", "4", "7", "1,5" }, "\"1,5\" in \"R2\" is not a number" },
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.typed.join(" | ").toStdString());
+        messages.clear();
+        for (int i = 0; i < 4; ++i)
+            type(i + 1, bad.typed[i]);
+        click(bad.button);
+        EXPECT_EQ(fields(), bad.typed);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_TRUE(messages.last().text.contains(bad.message_part))
+            << messages.last().text.toStdString();
+    }
+    // Still working afterwards.
+    type(1, "5");
+    type(2, "10");
+    click("Command1");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+}
+
+TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    type(1, "5");
+    type(2, "10");
+    click("Command1");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1,62", "4,40" }));
+    click("Command2");
+    EXPECT_EQ(fields(), QStringList({ "5,00", "9,99", "1,62", "4,40" }));
+    type(3, "0.5");
+    click("Command2");
+    EXPECT_EQ(text(3)->text(), "0.5");
+    EXPECT_EQ(text(1)->text(), "5,00");
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("like 1,25"));
+}
+
+TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground) {
+    QLabel* link = label("Label2");
+    const QString address = " http://www.vandra.com.au";
+    QTest::mouseMove(link);
+    EXPECT_EQ(link->text(), address);
+    QTest::mouseMove(text(1));
+    EXPECT_EQ(link->text(), address) << "a field is not the background";
+    QTest::mouseMove(label("Label4"));
+    QTest::mouseMove(control<QPushButton>("Command2"));
+    EXPECT_EQ(link->text(), address) << "other controls are not the background";
+    QTest::mouseMove(&window, background());
+    EXPECT_EQ(link->text(), " Vandra");
+    QTest::mouseMove(text(3));
+    EXPECT_EQ(link->text(), " Vandra");
+    QTest::mouseMove(link, QPoint(link->width() - 3, link->height() / 2));
+    EXPECT_EQ(link->text(), address);
+    common::test_support::save_snapshot(window, "barvion_link_hovered");
+}
+
+TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure) {
+    type(1, "5");
+    QTest::mouseClick(label("Label2"), Qt::LeftButton);
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(starter.requests[0].command_line, "shelexec http://www.vandra.com.au");
+    EXPECT_EQ(starter.requests[0].style, common::style_maximized);
+
+    starter.succeed = false;
+    QTest::mouseClick(label("Label2"), Qt::LeftButton);
+    EXPECT_EQ(starter.requests.size(), 2u);
+    EXPECT_EQ(messages.count(), 0u) << "a failed start shows nothing";
+    EXPECT_EQ(fields(), QStringList({ "5", "", "", "" }));
+
+    QTest::mouseClick(label("Label2"), Qt::RightButton);
+    QTest::mouseClick(label("Label4"), Qt::LeftButton);
+    EXPECT_EQ(starter.requests.size(), 2u) << "only a left click on the link starts it";
+}
+
+// The real starter finds a stand-in shelexec in the program's own folder, as
+// it finds the installed one beside barvion, and starts it with the address.
+TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram) {
+    QTemporaryDir dir;
+    QString record = dir.filePath("command line");
+    QString stand_in = QDir(QCoreApplication::applicationDirPath()).filePath("shelexec");
+    ASSERT_FALSE(QFile::exists(stand_in));
+    {
+        QFile script(stand_in);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QString("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
+                .arg(record)
+                .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    }
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove_stand_in { stand_in };
+
+    common::DesktopProgramStarter starter;
+    MessageRecorder messages;
+    Form1 window(starter);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.findChild<QLabel*>("Label2"), Qt::LeftButton);
+    for (int i = 0; i < 100 && !QFile::exists(record); ++i)
+        QTest::qWait(50);
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << "shelexec was not started";
+    EXPECT_EQ(recorded.readAll(), "1|http://www.vandra.com.au|");
+    EXPECT_EQ(messages.count(), 0u);
+}

@@ -1,0 +1,9 @@
+#include "website.h"
+
+namespace barvion {
+
+std::string website_command_line() {
+    return "shelexec " + std::string(maker_web_address);
+}
+
+} // namespace barvion
