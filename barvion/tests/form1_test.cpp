@@ -73,6 +73,11 @@ protected:
     QStringList fields() {
         return { text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() };
     }
+    // On a real display the pointer moves and its events arrive a little later.
+    void hover(QWidget* over, QPoint at = {}) {
+        QTest::mouseMove(over, at.isNull() ? over->rect().center() : at);
+        QTest::qWait(30);
+    }
     QPoint background() {
         QPoint point(4, 4);
         EXPECT_EQ(window.childAt(point), nullptr);
@@ -186,8 +191,11 @@ TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues) {
 
 TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten) {
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
+    QApplication::setActiveWindow(&window);
     click("Command1");
+    EXPECT_TRUE(text(2)->hasFocus()) << "the field to fill in gets the focus";
     click("Command2");
+    EXPECT_TRUE(text(4)->hasFocus());
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
     ASSERT_EQ(messages.count(), 2u);
     EXPECT_EQ(messages.requests()[0].text, "Please enter a number in \"LED Current (mA)\".");
@@ -245,18 +253,18 @@ TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator) {
 TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground) {
     QLabel* link = label("Label2");
     const QString address = " http://www.vandra.com.au";
-    QTest::mouseMove(link);
+    hover(link);
     EXPECT_EQ(link->text(), address);
-    QTest::mouseMove(text(1));
+    hover(text(1));
     EXPECT_EQ(link->text(), address) << "a field is not the background";
-    QTest::mouseMove(label("Label4"));
-    QTest::mouseMove(control<QPushButton>("Command2"));
+    hover(label("Label4"));
+    hover(control<QPushButton>("Command2"));
     EXPECT_EQ(link->text(), address) << "other controls are not the background";
-    QTest::mouseMove(&window, background());
+    hover(&window, background());
     EXPECT_EQ(link->text(), " Vandra");
-    QTest::mouseMove(text(3));
+    hover(text(3));
     EXPECT_EQ(link->text(), " Vandra");
-    QTest::mouseMove(link, QPoint(link->width() - 3, link->height() / 2));
+    hover(link, QPoint(link->width() - 3, link->height() / 2));
     EXPECT_EQ(link->text(), address);
     common::test_support::save_snapshot(window, "barvion_link_hovered");
 }

@@ -1,0 +1,24 @@
+#include "bar_graph.h"
+
+#include <benchmark/benchmark.h>
+
+// One press of each button: two strict reads, a write, two reads, a write.
+static void calc_ideal_press(benchmark::State& state) {
+    for (auto _ : state) {
+        barvion::BarFields fields { "5", "10", "", "" };
+        benchmark::DoNotOptimize(barvion::calc_ideal(fields, "."));
+        benchmark::DoNotOptimize(fields);
+    }
+}
+BENCHMARK(calc_ideal_press);
+
+static void calc_actual_press(benchmark::State& state) {
+    for (auto _ : state) {
+        barvion::BarFields fields { "", "", "1.62", "4.40" };
+        benchmark::DoNotOptimize(barvion::calc_actual(fields, "."));
+        benchmark::DoNotOptimize(fields);
+    }
+}
+BENCHMARK(calc_actual_press);
+
+BENCHMARK_MAIN();
