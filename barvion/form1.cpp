@@ -184,18 +184,19 @@ QLineEdit* Form1::field(BarField which) const {
 
 void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view)) {
     using common::to_text;
-    BarFields before { to_text(m_text1->text()), to_text(m_text2->text()), to_text(m_text3->text()),
+    BarFields fields { to_text(m_text1->text()), to_text(m_text2->text()), to_text(m_text3->text()),
         to_text(m_text4->text()) };
-    BarFields after = before;
-    auto failure = calculation(after, common::locale_decimal_separator());
+    auto failure = calculation(fields, common::locale_decimal_separator());
 
     // Only the fields the calculation wrote change.
-    for (auto [which, was, now] : { std::tuple { BarField::Text1, &before.text1, &after.text1 },
-             { BarField::Text2, &before.text2, &after.text2 },
-             { BarField::Text3, &before.text3, &after.text3 },
-             { BarField::Text4, &before.text4, &after.text4 } })
-        if (*was != *now)
-            field(which)->setText(common::to_qt(*now));
+    auto show = [](QLineEdit* field, const std::string& text) {
+        if (to_text(field->text()) != text)
+            field->setText(common::to_qt(text));
+    };
+    show(m_text1, fields.text1);
+    show(m_text2, fields.text2);
+    show(m_text3, fields.text3);
+    show(m_text4, fields.text4);
 
     if (failure) {
         common::show_message(this, common::to_qt(failure->message));
