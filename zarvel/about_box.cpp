@@ -95,7 +95,10 @@ AboutBox::AboutBox()
     connect(m_command1, &QPushButton::clicked, this, &AboutBox::command1_click);
     bottom->addWidget(m_command1, 0, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(bottom);
-    setFixedWidth(460);
+    // Tall enough for every wrapped paragraph at this width.
+    constexpr int width = 460;
+    setFixedWidth(width);
+    resize(width, layout->totalHeightForWidth(width));
 }
 
 void AboutBox::command1_click() { close(); }

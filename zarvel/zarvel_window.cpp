@@ -218,6 +218,13 @@ void ZarvelWindow::set_help_on_hover(QWidget* control, const QString& text)
 
 void ZarvelWindow::wire_hover_texts()
 {
+    // Controls without a text of their own keep their moves too: the mouse
+    // over them leaves the help line as it was, even while a button is held.
+    for (QWidget* quiet : std::initializer_list<QWidget*> { m_label2, m_label3, m_label4, m_maker_name,
+             m_maker_address, m_text2 })
+        quiet->setAttribute(Qt::WA_NoMousePropagation);
+    for (QLineEdit* field : m_text1)
+        field->setAttribute(Qt::WA_NoMousePropagation);
     common::on_event(centralWidget(), QEvent::MouseMove, [this] { m_text2->setText(initial_help_text()); });
     set_help_on_hover(m_command1, "Press to calculate component values for R1, R2 and R3");
     set_help_on_hover(m_command2, "Press to exit program");

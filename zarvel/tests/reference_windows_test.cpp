@@ -13,6 +13,8 @@
 
 using namespace zarvel;
 
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // The open top-level windows with this name.
@@ -72,7 +74,7 @@ TEST_F(ReferenceWindows, EachListShowsItsTextInAFixedPitchFont)
         EXPECT_TRUE(text->font().bold());
         EXPECT_EQ(text->font().pointSize(), 9);
         EXPECT_TRUE(window.isEnabled()) << "the main window stays usable";
-        QTest::qWaitForWindowExposed(reference);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(reference));
         common::test_support::save_snapshot(*reference, QStringLiteral("zarvel_%1").arg(e.name));
         QTest::mouseClick(reference->findChild<QPushButton*>("Command1"), Qt::LeftButton);
         EXPECT_TRUE(open_windows(e.name).isEmpty()) << "Ok closes the window";
@@ -112,7 +114,7 @@ TEST_F(ReferenceWindows, AboutBoxShowsTheMakerAndClosesOnOk)
     EXPECT_TRUE(text("Label4").contains("http://www.vandra.com.au"));
     EXPECT_TRUE(text("Label2").contains("2000-2008"));
     EXPECT_EQ(open("help_about", "Aboutbox"), about);
-    QTest::qWaitForWindowExposed(about);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
     common::test_support::save_snapshot(*about, "zarvel_Aboutbox");
     QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_TRUE(open_windows("Aboutbox").isEmpty());

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace zarvel;
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 using common::test_support::MessageRecorder;
 
 namespace {
