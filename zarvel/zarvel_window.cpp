@@ -102,7 +102,11 @@ void ZarvelWindow::build_controls()
     m_line1 = new QFrame(client);
     m_line1->setObjectName("Line1");
     m_line1->setFrameShape(QFrame::HLine);
-    m_line1->setFrameShadow(QFrame::Sunken);
+    m_line1->setFrameShadow(QFrame::Plain);
+    m_line1->setLineWidth(1);
+    QPalette rule_colours = m_line1->palette();
+    rule_colours.setColor(QPalette::WindowText, Qt::darkGray);
+    m_line1->setPalette(rule_colours);
     m_line1->setAttribute(Qt::WA_TransparentForMouseEvents);
     page->addWidget(m_line1);
 

@@ -38,6 +38,8 @@ const Case cases[] = {
     // 159154.94 ohms shows 159.154 and 1000.0121 Hz 1000.012 (above): cut, not rounded.
     // Q comes from the cut f and G: their exact values would give 3.406.
     { "Q from cut f and G", F, { "10", "72.9", "5.3", "229.3" }, ok, { "472.846", "1.572", "3.405" }, "" },
+    // R3 lands on 42117 ohms exactly with the decimal pi; the library's pi gives 42.116.
+    { "decimal pi", R, { "1000", "1", "1.3231445779124118", "10" }, ok, { "21.058", "8.418", "42.117" }, "" },
     { "zero Q passes", R, { "1000", "1", "0", "10" }, ok, { "0", "0", "0" }, "" },
     { "blanks around a number", R, { " 1000 ", "1", "5", "10" }, ok, { "79.577", "1.624", "159.154" }, "" },
     { "exponent form", R, { "1e3", "1", "5", "1E1" }, ok, { "79.577", "1.624", "159.154" }, "" },
