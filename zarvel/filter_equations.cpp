@@ -9,10 +9,12 @@ namespace zarvel {
 
 namespace {
 
-constexpr std::string_view empty_resistors_message = "Fields for frequency, gain, Q and capacitance cannot be empty";
+constexpr std::string_view empty_resistors_message
+    = "Fields for frequency, gain, Q and capacitance cannot be empty";
 constexpr std::string_view empty_filter_message = "Fields for capacitance, R1, R2 and R3 cannot be empty";
 constexpr std::string_view negative_message = "Negative values are not allowed";
-constexpr std::string_view division_message = "These values give a division by zero, so nothing can be calculated";
+constexpr std::string_view division_message
+    = "These values give a division by zero, so nothing can be calculated";
 constexpr std::string_view overflow_message = "These values give a number too large to calculate";
 
 struct Field {
