@@ -1,0 +1,106 @@
+#include "about_box.h"
+
+#include "desktop.h"
+#include "maker.h"
+#include "pictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarvel {
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal bold_points = 0)
+{
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setWordWrap(true);
+    if (bold_points > 0) {
+        QFont font = result->font();
+        font.setPointSizeF(bold_points);
+        font.setBold(true);
+        result->setFont(font);
+    }
+    return result;
+}
+
+QFrame* rule(QWidget* parent, int index)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Line1(%1)").arg(index));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+AboutBox::AboutBox()
+    : QWidget(nullptr,
+          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint)
+{
+    setObjectName("Aboutbox");
+    setWindowTitle("About zarvel");
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+
+    const QString maker = common::to_qt(maker_name);
+    const QString address = common::to_qt(maker_web_address);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    QLabel* label3 = label(this, "Label3", "Version 1.1 - 15 Mar 2008");
+    label3->setWordWrap(false);
+    heading->addWidget(label(this, "Label1", maker, 13.5), 0, Qt::AlignLeft | Qt::AlignTop);
+    heading->addStretch(1);
+    heading->addWidget(label3, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addLayout(heading);
+    layout->addWidget(rule(this, 0));
+    layout->addWidget(label(this, "Label2",
+        "The MFB Bandpass Filter Calculator was conceived and written by the " + maker
+            + " design team.  Copyright (C) " + maker
+            + " 2000-2008.  Comments and suggestions are welcome: please send them to zarvel@vandra.com.au"));
+    layout->addWidget(rule(this, 1));
+    layout->addWidget(label(this, "Label6", "The Multiple Feedback Bandpass Filter", 9.75));
+    layout->addWidget(label(this, "Label5",
+        "This filter alignment is highly dependent on the parameters of the opamp used.  With typical fast "
+        "opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will be reduced "
+        "due to the inherent opamp limitations."));
+    layout->addWidget(label(this, "Label7",
+        "Generally, use the best opamp you can afford, especially for in-line audio use.  For other circuits, "
+        "such as \"spectrum analysers\", the opamp quality will still determine the high frequency limits.  "
+        "Other (better) bandpass circuits exist, but their complexity is such that they are uneconomical in "
+        "multi-filter circuits."));
+    layout->addWidget(rule(this, 2));
+    layout->addWidget(label(this, "Label4",
+        "Visit the " + maker + " web site at " + address
+            + " for articles, projects and other audio topics, including audio links and amplifier design "
+              "information.",
+        8.25));
+
+    auto* bottom = new QHBoxLayout;
+    auto* image1 = new LogoPicture(this);
+    image1->setObjectName("Image1");
+    bottom->addWidget(image1, 0, Qt::AlignLeft | Qt::AlignBottom);
+    bottom->addStretch(1);
+    m_command1 = new QPushButton("&Ok", this);
+    common::name_control(m_command1, "Command1", m_command1->text());
+    connect(m_command1, &QPushButton::clicked, this, &AboutBox::command1_click);
+    bottom->addWidget(m_command1, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addLayout(bottom);
+    // Tall enough for every wrapped paragraph at this width.
+    constexpr int width = 460;
+    setFixedWidth(width);
+    resize(width, layout->totalHeightForWidth(width));
+}
+
+void AboutBox::command1_click() { close(); }
+
+} // namespace zarvel

@@ -1,0 +1,21 @@
+// The about window of zarvel: the maker, the version, the credits and a note
+// on the limits of the filter. Fixed content; its Ok button closes it.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace zarvel {
+
+class AboutBox final : public QWidget {
+public:
+    AboutBox();
+
+private:
+    void command1_click();
+
+    QPushButton* m_command1 { nullptr };
+};
+
+} // namespace zarvel

@@ -1,0 +1,44 @@
+// The design equations of a second-order multiple-feedback bandpass filter:
+// resistors from frequency, gain, Q and capacitance, and the filter from a
+// capacitance and three resistors. Texts in, texts out; showing a failure
+// and writing the fields is left to the window.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace zarvel {
+
+// pi as the decimal constant the designs have always used, a few units in the
+// last place below the exact double value.
+inline constexpr double pi = 3.14159265358979;
+
+enum class FilterFailure {
+    None,
+    EmptyField,
+    NegativeValue,
+    NotANumber,
+    DivisionByZero,
+    Overflow,
+};
+
+// On success the three result texts, in the order they are written; on
+// failure the message to show and no results at all.
+struct FilterOutcome {
+    FilterFailure failure { FilterFailure::None };
+    std::string message;
+    std::array<std::string, 3> results;
+
+    bool ok() const { return failure == FilterFailure::None; }
+};
+
+// Frequency (Hz), gain, Q and capacitance (nF) give R1, R2 and R3 (kilo-ohms).
+FilterOutcome calc_resistors(std::string_view frequency, std::string_view gain, std::string_view q,
+    std::string_view capacitance, std::string_view decimal_separator = ".");
+
+// Capacitance (nF), R1, R2 and R3 (kilo-ohms) give frequency (Hz), gain and Q.
+FilterOutcome calc_filter(std::string_view capacitance, std::string_view r1, std::string_view r2,
+    std::string_view r3, std::string_view decimal_separator = ".");
+
+} // namespace zarvel

@@ -1,0 +1,77 @@
+#include "reference_window.h"
+
+#include "desktop.h"
+#include "reference_texts.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarvel {
+
+QFont reference_font()
+{
+    QFont font = QFontDatabase::families().contains("Courier New")
+        ? QFont("Courier New")
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
+ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QString& caption)
+    : QWidget(nullptr,
+          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(object_name);
+    setWindowTitle(caption);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+
+    auto* layout = new QVBoxLayout(this);
+    m_text1 = new QPlainTextEdit(this);
+    common::name_control(m_text1, "Text1", caption);
+    m_text1->setFont(reference_font());
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    layout->addWidget(m_text1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_command1 = new QPushButton("&Ok", this);
+    common::name_control(m_command1, "Command1", m_command1->text());
+    connect(m_command1, &QPushButton::clicked, this, &ReferenceTextWindow::command1_click);
+    buttons->addWidget(m_command1);
+    layout->addLayout(buttons);
+    resize(560, 440);
+}
+
+void ReferenceTextWindow::load(const std::string& text)
+{
+    // The field keeps one paragraph per line, so each CR LF becomes one break.
+    m_text1->setPlainText(common::to_qt(text).replace("\r\n", "\n"));
+}
+
+void ReferenceTextWindow::command1_click() { close(); }
+
+PreferredWindow::PreferredWindow()
+    : ReferenceTextWindow("preferred", "Preferred Values")
+{
+    load(preferred_text());
+}
+
+OctavesWindow::OctavesWindow()
+    : ReferenceTextWindow("octaves", "Octaves and Q")
+{
+    load(octaves_text());
+}
+
+} // namespace zarvel

@@ -1,0 +1,42 @@
+// The two reference windows of zarvel, "Preferred Values" and "Octaves and
+// Q": a fixed text in a monospaced font, built afresh each time the window is
+// made, and an Ok button that closes it. The texts come from reference_texts.
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zarvel {
+
+class ReferenceTextWindow : public QWidget {
+public:
+    QPlainTextEdit* text1() const { return m_text1; }
+
+protected:
+    ReferenceTextWindow(const QString& object_name, const QString& caption);
+    // The window's Load: sets the text the list was built into.
+    void load(const std::string& text);
+
+private:
+    void command1_click();
+
+    QPlainTextEdit* m_text1 { nullptr };
+    QPushButton* m_command1 { nullptr };
+};
+
+class PreferredWindow final : public ReferenceTextWindow {
+public:
+    PreferredWindow();
+};
+
+class OctavesWindow final : public ReferenceTextWindow {
+public:
+    OctavesWindow();
+};
+
+// Courier New where it is installed, else the closest fixed-pitch font.
+QFont reference_font();
+
+} // namespace zarvel

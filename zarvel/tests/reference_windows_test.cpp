@@ -1,0 +1,138 @@
+#include "message_recorder.h"
+#include "snapshot.h"
+#include "zarvel_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zarvel;
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// The open top-level windows with this name.
+QList<QWidget*> open_windows(const QString& name)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            found << widget;
+    return found;
+}
+
+void discard_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class ReferenceWindows : public ::testing::Test {
+protected:
+    void SetUp() override { window.show(); }
+    void TearDown() override { discard_closed_windows(); }
+
+    QWidget* open(const char* menu_item, const char* name)
+    {
+        window.findChild<QAction*>(menu_item)->trigger();
+        QList<QWidget*> found = open_windows(name);
+        EXPECT_EQ(found.size(), 1);
+        return found.value(0);
+    }
+
+    common::test_support::MessageRecorder messages;
+    ZarvelWindow window;
+};
+
+} // namespace
+
+TEST_F(ReferenceWindows, EachListShowsItsTextInAFixedPitchFont)
+{
+    struct Expected {
+        const char* menu_item;
+        const char* name;
+        const char* title;
+        int lines;
+        const char* some_line;
+    };
+    for (const Expected& e : { Expected { "help_pref", "preferred", "Preferred Values", 37, "10    10" },
+             Expected { "help_octv", "octaves", "Octaves and Q", 27, "5k6   8k0   11k   16k" } }) {
+        SCOPED_TRACE(e.name);
+        QWidget* reference = open(e.menu_item, e.name);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->windowTitle(), e.title);
+        EXPECT_FALSE(reference->windowFlags() & Qt::WindowMaximizeButtonHint);
+        auto* text = reference->findChild<QPlainTextEdit*>("Text1");
+        ASSERT_NE(text, nullptr);
+        QStringList lines = text->toPlainText().split('\n');
+        EXPECT_EQ(lines.size(), e.lines);
+        EXPECT_TRUE(lines.contains(e.some_line));
+        EXPECT_FALSE(text->toPlainText().contains('\r'));
+        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+        EXPECT_TRUE(text->font().bold());
+        EXPECT_EQ(text->font().pointSize(), 9);
+        EXPECT_TRUE(window.isEnabled()) << "the main window stays usable";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(reference));
+        common::test_support::save_snapshot(*reference, QStringLiteral("zarvel_%1").arg(e.name));
+        QTest::mouseClick(reference->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        EXPECT_TRUE(open_windows(e.name).isEmpty()) << "Ok closes the window";
+    }
+}
+
+TEST_F(ReferenceWindows, OneInstanceRebuiltWhenOpenedAnew)
+{
+    QWidget* first = open("help_octv", "octaves");
+    ASSERT_NE(first, nullptr);
+    auto* text = first->findChild<QPlainTextEdit*>("Text1");
+    QString built = text->toPlainText();
+    QTest::keyClicks(text, "scribble");
+    ASSERT_NE(text->toPlainText(), built);
+
+    EXPECT_EQ(open("help_octv", "octaves"), first) << "a second use brings the same window forward";
+
+    first->close(); // the title-bar close
+    discard_closed_windows();
+    QWidget* again = open("help_octv", "octaves");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->findChild<QPlainTextEdit*>("Text1")->toPlainText(), built) << "the text is built anew";
+    again->close();
+}
+
+TEST_F(ReferenceWindows, AboutBoxShowsTheMakerAndClosesOnOk)
+{
+    QWidget* about = open("help_about", "Aboutbox");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About zarvel");
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    auto text = [about](const char* name) { return about->findChild<QLabel*>(name)->text(); };
+    EXPECT_EQ(text("Label1"), "Vandra");
+    EXPECT_EQ(text("Label3"), "Version 1.1 - 15 Mar 2008");
+    EXPECT_EQ(text("Label6"), "The Multiple Feedback Bandpass Filter");
+    EXPECT_TRUE(text("Label7").contains("such as \"spectrum analysers\", the opamp"));
+    EXPECT_TRUE(text("Label4").contains("http://www.vandra.com.au"));
+    EXPECT_TRUE(text("Label2").contains("2000-2008"));
+    EXPECT_EQ(open("help_about", "Aboutbox"), about);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
+    common::test_support::save_snapshot(*about, "zarvel_Aboutbox");
+    QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_TRUE(open_windows("Aboutbox").isEmpty());
+}
+
+TEST_F(ReferenceWindows, ExitClosesEveryWindow)
+{
+    open("help_octv", "octaves");
+    open("help_about", "Aboutbox");
+    QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(open_windows("octaves").isEmpty());
+    EXPECT_TRUE(open_windows("Aboutbox").isEmpty());
+    EXPECT_EQ(messages.count(), 0u) << "nothing is asked";
+
+    window.show();
+    open("help_pref", "preferred");
+    window.findChild<QAction*>("file_exit")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(open_windows("preferred").isEmpty());
+}

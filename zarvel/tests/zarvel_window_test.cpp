@@ -1,0 +1,239 @@
+#include "message_recorder.h"
+#include "snapshot.h"
+#include "zarvel_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zarvel;
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+using common::test_support::MessageRecorder;
+
+namespace {
+
+using Fields = std::array<QString, 7>;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    QLineEdit* field(int index) { return find<QLineEdit>(QStringLiteral("Text1(%1)").arg(index)); }
+    QPushButton* button(const char* name) { return find<QPushButton>(name); }
+    QLineEdit* help_line() { return find<QLineEdit>("Text2"); }
+
+    template <typename Control>
+    Control* find(const QString& name)
+    {
+        auto* control = window.findChild<Control*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+
+    // Types each text into its field as a user would; a null entry leaves the field alone.
+    void type(std::initializer_list<std::pair<int, const char*>> entries)
+    {
+        for (auto [index, text] : entries) {
+            field(index)->clear();
+            QTest::keyClicks(field(index), text);
+        }
+    }
+
+    Fields texts()
+    {
+        Fields result;
+        for (int i = 0; i < 7; ++i)
+            result[size_t(i)] = field(i)->text();
+        return result;
+    }
+
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    void move_over(QWidget* control, QPoint at = {})
+    {
+        QTest::mouseMove(control, at.isNull() ? control->rect().center() : at);
+        QCoreApplication::processEvents();
+    }
+
+    MessageRecorder messages;
+    ZarvelWindow window;
+};
+
+} // namespace
+
+TEST_F(MainWindow, WorkedExamplesThroughTheButtons)
+{
+    struct Example {
+        const char* button;
+        std::initializer_list<std::pair<int, const char*>> typed;
+        Fields expected;
+    };
+    const Example examples[] = {
+        { "Command1", { { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } },
+            { "1000", "1", "5", "10", "79.577", "1.624", "159.154" } },
+        { "Command3", { { 3, "10" }, { 4, "79.577" }, { 5, "1.624" }, { 6, "159.154" } },
+            { "1000.012", "1", "5", "10", "79.577", "1.624", "159.154" } },
+        { "Command3", { { 0, "50" }, { 1, "9" }, { 2, "9" }, { 3, "100" }, { 4, "1" }, { 5, "1" }, { 6, "10" } },
+            { "711.762", "5", "2.236", "100", "1", "1", "10" } },
+        { "Command1", { { 0, "1000" }, { 1, "10" }, { 2, "1" }, { 3, "100" } },
+            { "1000", "10", "1", "100", "0.159", "-0.199", "3.183" } },
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(example.button);
+        type(example.typed);
+        click(example.button);
+        EXPECT_EQ(texts(), example.expected);
+        if (&example == &examples[0])
+            common::test_support::save_snapshot(window, "zarvel_main_worked_example");
+    }
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(MainWindow, FailuresShowOneMessageAndChangeNoField)
+{
+    struct Failure {
+        const char* what;
+        const char* button;
+        Fields before;
+        QString message;
+    };
+    const Failure failures[] = {
+        { "empty capacitance", "Command1", { "1000", "1", "5", "", "7", "8", "9" },
+            "Fields for frequency, gain, Q and capacitance cannot be empty" },
+        { "negative R2", "Command3", { "1", "2", "3", "10", "1", "-0.001", "10" }, "Negative values are not allowed" },
+        { "empty R1 checked first", "Command3", { "", "", "", "10", "", "-1", "1" },
+            "Fields for capacitance, R1, R2 and R3 cannot be empty" },
+        { "G is 2Q squared", "Command1", { "1000", "2", "1", "10", "7", "8", "9" },
+            "These values give a division by zero, so nothing can be calculated" },
+        { "spaces only", "Command1", { "1000", "   ", "5", "10", "7", "8", "9" },
+            "The Gain field does not hold a number" },
+        { "overflow", "Command3", { "1", "2", "3", "1e-300", "1e-10", "1e-10", "1e-10" },
+            "These values give a number too large to calculate" },
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        for (int i = 0; i < 7; ++i)
+            field(i)->setText(failure.before[size_t(i)]);
+        messages.clear();
+        click(failure.button);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last().text, failure.message);
+        EXPECT_EQ(messages.last().title, "zarvel");
+        EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
+        EXPECT_EQ(messages.last().icon, common::MessageIcon::None);
+        EXPECT_EQ(texts(), failure.before);
+    }
+}
+
+TEST_F(MainWindow, CommaLocaleResultsFeedBackIntoTheOtherDirection)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
+    click("Command1");
+    EXPECT_EQ(texts(), (Fields { "1000", "1", "5", "10", "79,577", "1,624", "159,154" }));
+    type({ { 0, "" }, { 1, "" }, { 2, "" } });
+    click("Command3");
+    EXPECT_EQ(texts(), (Fields { "1000,012", "1", "5", "10", "79,577", "1,624", "159,154" }));
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(MainWindow, ClearEmptiesEveryFieldAndFocusesFrequency)
+{
+    type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
+    click("Command1");
+    help_line()->setText("Press to clear all values from boxes");
+    field(5)->setFocus();
+    click("Command4");
+    EXPECT_EQ(texts(), Fields {});
+    EXPECT_EQ(QApplication::focusWidget(), field(0));
+    EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes") << "the help line is left alone";
+}
+
+TEST_F(MainWindow, DoubleClickEmptiesOnlyThatField)
+{
+    type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
+    click("Command1");
+    QTest::mouseDClick(field(5), Qt::LeftButton);
+    EXPECT_EQ(texts(), (Fields { "1000", "1", "5", "10", "79.577", "", "159.154" }));
+}
+
+TEST_F(MainWindow, HoverTextsFollowTheLastListedControl)
+{
+    EXPECT_EQ(help_line()->text(), "Move the mouse over any caption for basic help information.");
+    move_over(button("Command1"));
+    EXPECT_EQ(help_line()->text(), "Press to calculate component values for R1, R2 and R3");
+    move_over(field(0));
+    EXPECT_EQ(help_line()->text(), "Press to calculate component values for R1, R2 and R3")
+        << "a field has no text of its own";
+    move_over(find<QLabel>("Label1(3)"));
+    EXPECT_EQ(help_line()->text(), "Capacitance in nF - e.g. 0.1uF is 100nF (REQUIRED FIELD)");
+    move_over(find<QLabel>("Label3"));
+    EXPECT_EQ(help_line()->text(), "Capacitance in nF - e.g. 0.1uF is 100nF (REQUIRED FIELD)")
+        << "the instructions have no text of their own";
+    move_over(find<QWidget>("Picture1"));
+    EXPECT_EQ(help_line()->text(), "The schematic of a Multiple Feedback Bandpass Filter");
+    move_over(find<QWidget>("Picture2(0)"));
+    EXPECT_TRUE(help_line()->text().contains("2000")) << help_line()->text().toStdString();
+    move_over(button("Command2"));
+    EXPECT_EQ(help_line()->text(), "Press to exit program");
+
+    // The background, here the gap between the two columns of fields.
+    QWidget* client = window.centralWidget();
+    QPoint gap((field(0)->geometry().right() + find<QLabel>("Label1(3)")->geometry().left()) / 2,
+        field(0)->geometry().center().y());
+    ASSERT_EQ(client->childAt(gap), nullptr);
+    move_over(client, gap);
+    EXPECT_EQ(help_line()->text(), "Move the mouse over any caption for basic help information.");
+
+    move_over(button("Command4"));
+    QWidget* rule = find<QWidget>("Line1");
+    move_over(client, rule->geometry().center());
+    EXPECT_EQ(help_line()->text(), "Move the mouse over any caption for basic help information.")
+        << "the rule counts as background";
+}
+
+TEST_F(MainWindow, ControlsNamesCaptionsAndTabOrder)
+{
+    EXPECT_EQ(window.objectName(), "zarvel");
+    EXPECT_EQ(window.windowTitle(), "zarvel");
+    const char* captions[] = { "Freq (Hz)", "Gain", "Q", "Cap (nF)", "R1 (k)", "R2 (k)", "R3 (k)" };
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(field(i)->accessibleName(), captions[i]);
+        EXPECT_EQ(find<QLabel>(QStringLiteral("Label1(%1)").arg(i))->text(), captions[i]);
+        EXPECT_EQ(field(i)->text(), "");
+    }
+    EXPECT_EQ(button("Command1")->text(), "Calculate &R");
+    EXPECT_EQ(button("Command1")->accessibleName(), "Calculate R");
+    EXPECT_EQ(button("Command3")->accessibleName(), "Calculate F");
+    EXPECT_EQ(button("Command4")->accessibleName(), "Clear");
+    EXPECT_EQ(button("Command2")->accessibleName(), "Exit");
+    EXPECT_EQ(find<QLabel>("Label2")->text(), "Multiple Feedback Bandpass Filter Design");
+    EXPECT_EQ(find<QLabel>("Label5(1)")->text(), "http://www.vandra.com.au");
+    EXPECT_EQ(find<QAction>("help_pref")->text(), "&Preferred Values");
+
+    // The schematic sits left of the maker's column, the help line at the bottom.
+    EXPECT_LT(find<QWidget>("Picture1")->geometry().right(), find<QWidget>("Picture2(0)")->geometry().left());
+    EXPECT_GT(help_line()->geometry().top(), button("Command2")->geometry().bottom());
+    EXPECT_EQ(field(0)->geometry().top(), field(3)->geometry().top());
+
+    EXPECT_EQ(QApplication::focusWidget(), field(0));
+    QWidget* expected[] = { field(1), field(2), field(3), field(4), field(5), field(6), button("Command1"),
+        button("Command3"), button("Command4"), button("Command2"), field(0) };
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}

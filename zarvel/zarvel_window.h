@@ -1,0 +1,69 @@
+// The main window of zarvel: seven number fields, the two calculate buttons,
+// the schematic, the help line and the Help menu's reference windows. It
+// reads and writes its fields; the arithmetic is in filter_equations.
+#pragma once
+
+#include "about_box.h"
+#include "reference_window.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zarvel {
+
+struct FilterOutcome;
+class SchematicPicture;
+class LogoPicture;
+
+class ZarvelWindow final : public QMainWindow {
+public:
+    explicit ZarvelWindow(QWidget* parent = nullptr);
+    ~ZarvelWindow() override;
+
+    static QString initial_help_text();
+
+private:
+    void build_menus();
+    void build_controls();
+    void wire_hover_texts();
+
+    void command1_click();
+    void command3_click();
+    void command4_click();
+    void command2_click();
+    void help_octv_click();
+    void help_pref_click();
+    void help_about_click();
+
+    // Shows the outcome's message, or writes its three results from first.
+    void show_outcome(const FilterOutcome& outcome, size_t first);
+    void set_help_on_hover(QWidget* control, const QString& text);
+
+    std::array<QLineEdit*, 7> m_text1 {};
+    std::array<QLabel*, 7> m_label1 {};
+    QLabel* m_label2 { nullptr };
+    QLabel* m_label3 { nullptr };
+    QLabel* m_label4 { nullptr };
+    QPushButton* m_command1 { nullptr };
+    QPushButton* m_command3 { nullptr };
+    QPushButton* m_command4 { nullptr };
+    QPushButton* m_command2 { nullptr };
+    SchematicPicture* m_picture1 { nullptr };
+    LogoPicture* m_picture2 { nullptr };
+    QLabel* m_maker_name { nullptr };
+    QLabel* m_maker_address { nullptr };
+    QFrame* m_line1 { nullptr };
+    QLineEdit* m_text2 { nullptr };
+
+    QPointer<OctavesWindow> m_octaves;
+    QPointer<PreferredWindow> m_preferred;
+    QPointer<AboutBox> m_about;
+};
+
+} // namespace zarvel
