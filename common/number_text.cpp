@@ -89,12 +89,13 @@ double convert(std::string_view number, std::string_view separator)
 
 std::string with_separator(std::string text, std::string_view separator)
 {
-    if (separator == ".")
-        return text;
     auto point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, separator);
-    return text;
+    if (separator == "." || point == std::string::npos)
+        return text;
+    std::string result = text.substr(0, point);
+    result += separator;
+    result += text.substr(point + 1);
+    return result;
 }
 
 std::string non_finite_text(double value)
@@ -151,10 +152,10 @@ std::string picture_text(double value, std::string_view decimal_separator)
     bool exact = std::fma(value, 200.0, -scaled) == 0.0;
     if (exact && std::fmod(scaled, 2.0) != 0.0 && std::trunc(scaled) == scaled)
         value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
-    int size = std::snprintf(nullptr, 0, "%.2f", value);
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.2f", value);
-    text.resize(static_cast<size_t>(size));
+    // The largest double has 309 digits before the point.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text = buffer;
     if (text == "-0.00")
         text = "0.00";
     return with_separator(std::move(text), decimal_separator);
