@@ -69,7 +69,7 @@ AboutBox::AboutBox(QWidget* parent)
     layout->addLayout(heading);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    label1->setFixedWidth(300);
+    label1->setFixedWidth(340);
 }
 
 } // namespace tobrin

@@ -63,7 +63,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
-    resize(336, 223);
+    m_file1->setMinimumWidth(180);
+    resize(400, 240);
 
     connect(m_drive1, &QComboBox::currentIndexChanged, this, &FileBrowserWindow::drive1_change);
     connect(m_dir1, &QTreeWidget::itemActivated, this, &FileBrowserWindow::dir1_activated);

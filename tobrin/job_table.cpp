@@ -48,7 +48,8 @@ void toggle_run(JobTable& jobs, int row)
     Job& job = jobs.at(row);
     if (is_free(job))
         return;
-    job.run = job.run == "Y" ? "N" : "Y";
+    const bool was_yes = job.run == "Y";
+    job.run = was_yes ? std::string("N") : std::string("Y");
 }
 
 void toggle_style(JobTable& jobs, int row)
@@ -57,7 +58,7 @@ void toggle_style(JobTable& jobs, int row)
     if (is_free(job))
         job.style.clear();
     else
-        job.style = job.style == "Min" ? "Norm" : "Min";
+        job.style = job.style == "Min" ? std::string("Norm") : std::string("Min");
 }
 
 void clear_if_free(JobTable& jobs, int row, FreeField field)

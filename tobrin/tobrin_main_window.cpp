@@ -63,8 +63,6 @@ QPixmap clock_picture(int size)
     painter.setPen(QPen(Qt::black, std::max(1.0, size / 20.0), Qt::SolidLine, Qt::RoundCap));
     const double minute_angle = 10 * M_PI / 30;
     painter.drawLine(QPointF(0, 0), QPointF(r * 0.78 * std::sin(minute_angle), -r * 0.78 * std::cos(minute_angle)));
-    painter.setPen(QPen(Qt::red, std::max(1.0, size / 32.0)));
-    painter.drawLine(QPointF(0, r * 0.15), QPointF(0, -r * 0.85));
     return picture;
 }
 
@@ -355,6 +353,10 @@ void TobrinMainWindow::closeEvent(QCloseEvent* event)
     }
     m_ending = true;
     m_timer1->stop();
+    // The program ends with this window, whatever else is showing.
+    if (m_form1)
+        m_form1->close();
+    m_form2->hide();
     event->accept();
 }
 

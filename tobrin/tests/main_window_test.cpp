@@ -231,9 +231,13 @@ TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
     type_into("Text5(2)", "17");
+    menu_item("help_help")->trigger();
+    QPointer<QWidget> help = window.findChild<QWidget*>("Form1");
+    ASSERT_FALSE(help.isNull());
     menu_item("file_exit")->trigger();
     EXPECT_EQ(messages.count(), 1u); // no second question from the close
     EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
     EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive());
     std::vector<std::string> expected(50);
     expected[14] = "17";

@@ -105,6 +105,13 @@ TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick)
     EXPECT_EQ(files_shown(browser), (QStringList { "other", "run me" }));
     save_snapshot(*browser, "tobrin_file_browser");
 
+    // A drive that cannot be opened puts the list back on the folder's drive.
+    auto* drive1 = control<QComboBox>(browser, "Drive1");
+    drive1->addItem("/no/such/drive/");
+    drive1->setCurrentIndex(drive1->count() - 1);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder");
+    EXPECT_EQ(drive1->currentText(), "/");
+
     // The pick event: a double click on a file fills the row, quoted since it holds blanks.
     auto* file1 = control<QListWidget>(browser, "File1");
     QListWidgetItem* item = file1->findItems("run me", Qt::MatchExactly).front();
