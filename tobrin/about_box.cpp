@@ -12,27 +12,25 @@ namespace tobrin {
 
 namespace {
 
-QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int point_delta, bool bold,
-    bool italic = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + point_delta);
-    font.setBold(bold);
-    font.setItalic(italic);
-    label->setFont(font);
-    return label;
-}
+    QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int point_delta,
+        bool bold, bool italic = false) {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(name);
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() + point_delta);
+        font.setBold(bold);
+        font.setItalic(italic);
+        label->setFont(font);
+        return label;
+    }
 
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent)
-    : QDialog(parent)
-{
+    : QDialog(parent) {
     setWindowTitle("About tobrin");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setAutoFillBackground(true);
     QPalette grey = palette();
@@ -46,8 +44,10 @@ AboutBox::AboutBox(QWidget* parent)
     auto* version = make_label(this, "Lbl_Version", "Version 1.1", 0, true);
     auto* credits = make_label(this, "Lbl_Microsoft", "Written with Qt for the desktop", -1, true);
     auto* label1 = make_label(this, "Label1",
-        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft Windows "
-        "95 and above.  Note that failure to run the job quite as you intended is probably Windows' fault !",
+        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft "
+        "Windows "
+        "95 and above.  Note that failure to run the job quite as you intended is probably "
+        "Windows' fault !",
         0, false);
     label1->setWordWrap(true);
     auto* ok = new QPushButton("OK", this);

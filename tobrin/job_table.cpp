@@ -6,22 +6,21 @@ namespace tobrin {
 
 namespace {
 
-std::array<std::string*, fields_per_job> fields_of(Job& job)
-{
-    return { &job.command, &job.time, &job.run, &job.style, &job.days };
-}
+    std::array<std::string*, fields_per_job> fields_of(Job& job) {
+        return { &job.command, &job.time, &job.run, &job.style, &job.days };
+    }
 
-std::array<const std::string*, fields_per_job> fields_of(const Job& job)
-{
-    return { &job.command, &job.time, &job.run, &job.style, &job.days };
-}
+    std::array<const std::string*, fields_per_job> fields_of(const Job& job) {
+        return { &job.command, &job.time, &job.run, &job.style, &job.days };
+    }
 
-bool is_free(const Job& job) { return job.command.empty(); }
+    bool is_free(const Job& job) {
+        return job.command.empty();
+    }
 
 } // namespace
 
-void load_jobs(JobTable& jobs, const std::string& path)
-{
+void load_jobs(JobTable& jobs, const std::string& path) {
     common::TextReader reader;
     if (!reader.open(path))
         return;
@@ -33,8 +32,7 @@ void load_jobs(JobTable& jobs, const std::string& path)
     }
 }
 
-bool save_jobs(const JobTable& jobs, const std::string& path)
-{
+bool save_jobs(const JobTable& jobs, const std::string& path) {
     common::AtomicFile file(path);
     for (const Job& job : jobs) {
         for (const std::string* field : fields_of(job))
@@ -43,8 +41,7 @@ bool save_jobs(const JobTable& jobs, const std::string& path)
     return file.commit();
 }
 
-void toggle_run(JobTable& jobs, int row)
-{
+void toggle_run(JobTable& jobs, int row) {
     Job& job = jobs.at(row);
     if (is_free(job))
         return;
@@ -52,8 +49,7 @@ void toggle_run(JobTable& jobs, int row)
     job.run = was_yes ? std::string("N") : std::string("Y");
 }
 
-void toggle_style(JobTable& jobs, int row)
-{
+void toggle_style(JobTable& jobs, int row) {
     Job& job = jobs.at(row);
     if (is_free(job))
         job.style.clear();
@@ -61,8 +57,7 @@ void toggle_style(JobTable& jobs, int row)
         job.style = job.style == "Min" ? std::string("Norm") : std::string("Min");
 }
 
-void clear_if_free(JobTable& jobs, int row, FreeField field)
-{
+void clear_if_free(JobTable& jobs, int row, FreeField field) {
     Job& job = jobs.at(row);
     if (!is_free(job))
         return;

@@ -16,10 +16,10 @@ inline constexpr const char* settings_file = "tobrin.ini";
 // The five texts of a row, in the order the file holds them.
 struct Job {
     std::string command; // program with its options; "" marks a free row
-    std::string time;    // "hh:mm", or "xx:mm" for every hour
-    std::string run;     // "Y" or "N" once clicked
-    std::string style;   // "Min" or "Norm" once clicked
-    std::string days;    // digits 1 (Sunday) to 7 (Saturday); "" is every day
+    std::string time; // "hh:mm", or "xx:mm" for every hour
+    std::string run; // "Y" or "N" once clicked
+    std::string style; // "Min" or "Norm" once clicked
+    std::string days; // digits 1 (Sunday) to 7 (Saturday); "" is every day
     bool operator==(const Job&) const = default;
 };
 

@@ -19,10 +19,10 @@ namespace tobrin {
 inline constexpr const char* log_file = "tobrin.log";
 
 struct TickReport {
-    std::string clock;        // clock display text; "" when the display is off
-    bool examined { false };  // whether this tick scanned the table
+    std::string clock; // clock display text; "" when the display is off
+    bool examined { false }; // whether this tick scanned the table
     std::vector<int> started; // rows started, in table order
-    std::vector<int> failed;  // rows that could not be started, each logged
+    std::vector<int> failed; // rows that could not be started, each logged
 };
 
 // Passes when days is "" or holds the one-digit text of day (1 = Sunday).
@@ -35,8 +35,8 @@ std::string due_time(const std::string& time, const std::string& hour);
 int window_style(const std::string& style);
 // Appends "Error: " + minute + "  :  " + command and CR LF to the log; false
 // when the log could not be written.
-bool log_failure(const std::string& minute, const std::string& command,
-    const std::string& path = log_file);
+bool log_failure(
+    const std::string& minute, const std::string& command, const std::string& path = log_file);
 
 class Scheduler {
 public:
@@ -44,9 +44,7 @@ public:
         std::string log_path = log_file)
         : m_clock(clock)
         , m_starter(starter)
-        , m_log_path(std::move(log_path))
-    {
-    }
+        , m_log_path(std::move(log_path)) { }
 
     // One timer tick. The clock is read once; the table is scanned only when
     // the minute differs from the one examined last, so a clock set back

@@ -14,30 +14,26 @@ using tobrin::test_support::TemporaryCurrentFolder;
 namespace {
 
 // The 50 values in file order.
-std::vector<std::string> values_of(const JobTable& jobs)
-{
+std::vector<std::string> values_of(const JobTable& jobs) {
     std::vector<std::string> values;
     for (const Job& job : jobs)
         values.insert(values.end(), { job.command, job.time, job.run, job.style, job.days });
     return values;
 }
 
-std::vector<std::string> padded(std::vector<std::string> values)
-{
+std::vector<std::string> padded(std::vector<std::string> values) {
     values.resize(job_count * fields_per_job);
     return values;
 }
 
-std::string lines(int from, int to, const char* end = "\r\n")
-{
+std::string lines(int from, int to, const char* end = "\r\n") {
     std::string text;
     for (int line = from; line <= to; ++line)
         text += "v" + std::to_string(line) + end;
     return text;
 }
 
-std::vector<std::string> value_names(int from, int to)
-{
+std::vector<std::string> value_names(int from, int to) {
     std::vector<std::string> names;
     for (int line = from; line <= to; ++line)
         names.push_back("v" + std::to_string(line));
@@ -50,8 +46,7 @@ struct LoadCase {
     std::vector<std::string> expected; // leading values; the rest are ""
 };
 
-TEST(LoadJobs, FillsWhatTheFileHolds)
-{
+TEST(LoadJobs, FillsWhatTheFileHolds) {
     const LoadCase cases[] = {
         { "seven lines fill row 1 and the command and time of row 2", lines(1, 7),
             value_names(1, 7) },
@@ -72,8 +67,7 @@ TEST(LoadJobs, FillsWhatTheFileHolds)
     }
 }
 
-TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas)
-{
+TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas) {
     TemporaryCurrentFolder folder;
     JobTable jobs;
     jobs[4].command = "kept";
@@ -83,8 +77,7 @@ TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas)
     EXPECT_EQ(jobs, expected);
 }
 
-TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines)
-{
+TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines) {
     TemporaryCurrentFolder folder;
     ASSERT_TRUE(save_jobs(JobTable {}));
     std::string expected;
@@ -93,8 +86,7 @@ TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines)
     EXPECT_EQ(bytes_of("tobrin.ini"), expected);
 }
 
-TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack)
-{
+TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack) {
     TemporaryCurrentFolder folder;
     put_bytes("tobrin.ini", lines(1, 60)); // the excess disappears on saving
     JobTable jobs;
@@ -113,8 +105,7 @@ TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack)
     EXPECT_EQ(loaded, jobs);
 }
 
-TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone)
-{
+TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
     TemporaryCurrentFolder folder;
     std::filesystem::create_directory("tobrin.ini");
     put_bytes("tobrin.ini/inside", "x");
@@ -135,16 +126,18 @@ struct ClickCase {
     Job after;
 };
 
-TEST(ClickRules, ChangeTheClickedFieldOnly)
-{
+TEST(ClickRules, ChangeTheClickedFieldOnly) {
     const ClickCase cases[] = {
         { "run Y to N", { "p", "", "Y", "", "" }, Click::run, { "p", "", "N", "", "" } },
         { "run N to Y", { "p", "", "N", "", "" }, Click::run, { "p", "", "Y", "", "" } },
         { "run empty to Y", { "p", "", "", "", "" }, Click::run, { "p", "", "Y", "", "" } },
-        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run, { "p", "", "Y", "", "" } },
+        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run,
+            { "p", "", "Y", "", "" } },
         { "run on a free row stays", { "", "", "N", "", "" }, Click::run, { "", "", "N", "", "" } },
-        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style, { "p", "", "", "Norm", "" } },
-        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style, { "p", "", "", "Min", "" } },
+        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style,
+            { "p", "", "", "Norm", "" } },
+        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style,
+            { "p", "", "", "Min", "" } },
         { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::style,
             { "p", "", "", "Min", "" } },
         { "style empty to Min", { "p", "", "", "", "" }, Click::style, { "p", "", "", "Min", "" } },
@@ -166,10 +159,18 @@ TEST(ClickRules, ChangeTheClickedFieldOnly)
         jobs[3] = c.before;
         jobs[4] = { "neighbour", "1", "2", "3", "4" };
         switch (c.click) {
-        case Click::run: toggle_run(jobs, 3); break;
-        case Click::style: toggle_style(jobs, 3); break;
-        case Click::time: clear_if_free(jobs, 3, FreeField::time); break;
-        case Click::days: clear_if_free(jobs, 3, FreeField::days); break;
+        case Click::run:
+            toggle_run(jobs, 3);
+            break;
+        case Click::style:
+            toggle_style(jobs, 3);
+            break;
+        case Click::time:
+            clear_if_free(jobs, 3, FreeField::time);
+            break;
+        case Click::days:
+            clear_if_free(jobs, 3, FreeField::days);
+            break;
         }
         EXPECT_EQ(jobs[3], c.after) << c.name;
         EXPECT_EQ(jobs[4], (Job { "neighbour", "1", "2", "3", "4" })) << c.name;

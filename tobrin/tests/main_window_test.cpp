@@ -20,23 +20,20 @@ using common::test_support::save_snapshot;
 
 namespace {
 
-bool wait_for_file(const std::string& path)
-{
+bool wait_for_file(const std::string& path) {
     return QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, 10000);
 }
 
-std::string fifty_lines(const std::vector<std::string>& leading)
-{
+std::string fifty_lines(const std::vector<std::string>& leading) {
     std::string text;
     for (size_t line = 0; line < 50; ++line)
         text += (line < leading.size() ? leading[line] : "") + "\r\n";
     return text;
 }
 
-class MainWindowTest : public WindowTest {};
+class MainWindowTest : public WindowTest { };
 
-TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer)
-{
+TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer) {
     put_bytes("tobrin.ini", "prog one\r\n08:00\r\nY\r\nMin\r\n23456\r\nprog two\r\nxx:15\r\n");
     TobrinMainWindow& window = open_window();
     EXPECT_EQ(window.windowTitle(), "tobrin - Job Scheduler");
@@ -67,8 +64,7 @@ TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer)
     EXPECT_TRUE(menu_item("timer_enable")->isChecked());
 }
 
-TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads)
-{
+TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
     put_bytes("tobrin.ini", fifty_lines({ "", "", "", "", "", "", "07:00", "N", "Norm", "3" }));
     TobrinMainWindow& window = open_window();
     type_into("Text1(0)", "touch job");
@@ -106,22 +102,26 @@ struct HeadingCase {
     const char* text;
 };
 
-TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
-{
+TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp) {
     const HeadingCase cases[] = {
         { "Label4", "Path/Program options",
-            "Enter the path & filename (including options) here.  To browse, double-click inside the box" },
+            "Enter the path & filename (including options) here.  To browse, double-click inside "
+            "the box" },
         { "Label5", "Time",
-            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use 'xx:mm' "
+            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use "
+            "'xx:mm' "
             "where mm is minutes" },
         { "Label9", "Days",
-            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise enter a "
+            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise "
+            "enter a "
             "sequence of digits (1-7) representing the days" },
         { "Label7", "Style",
-            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from one to the "
+            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from "
+            "one to the "
             "other." },
         { "Label6", "Run",
-            "A 'N' in this box will stop the application from running.  Click on the box to toggle from 'Y' "
+            "A 'N' in this box will stop the application from running.  Click on the box to toggle "
+            "from 'Y' "
             "to 'N'" },
     };
     TobrinMainWindow& window = open_window();
@@ -141,8 +141,7 @@ TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
     }
 }
 
-TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
-{
+TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne) {
     const std::string mark = file_path("started by tobrin");
     put_bytes("tobrin.ini",
         fifty_lines({ "no_such_program_for_tobrin --quiet", "14:30", "Y", "Min", "", //
@@ -156,8 +155,7 @@ TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
 }
 
-TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart)
-{
+TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart) {
     TobrinMainWindow& window = open_window();
     window.timer1_timer();
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
@@ -179,8 +177,7 @@ TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart)
     EXPECT_EQ(field("Text6")->text(), "14:31:02    24/12/2001");
 }
 
-TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines)
-{
+TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines) {
     open_window();
     MessageRecorder messages;
     type_into("Text1(0)", "a b ");
@@ -193,8 +190,7 @@ TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
 }
 
-TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds)
-{
+TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds) {
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
     const std::string mark = file_path("after no");
@@ -204,7 +200,8 @@ TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds)
     messages.answer(MessageResult::No);
     menu_item("file_exit")->trigger();
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "If you end this program, scheduled tasks will not run!  End program ...");
+    EXPECT_EQ(messages.last().text,
+        "If you end this program, scheduled tasks will not run!  End program ...");
     EXPECT_EQ(messages.last().title, "WARNING");
     EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
     EXPECT_EQ(messages.last().icon, MessageIcon::Question);
@@ -226,8 +223,7 @@ TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "touch \"" + mark + "\"", "14:31" }));
 }
 
-TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
-{
+TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce) {
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
     type_into("Text5(2)", "17");
@@ -244,8 +240,7 @@ TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
 }
 
-TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
-{
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd) {
     std::filesystem::create_directory("tobrin.ini");
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
@@ -275,8 +270,7 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "kept" }));
 }
 
-TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting)
-{
+TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting) {
     const std::string mark = file_path("during the message");
     put_bytes("tobrin.ini", fifty_lines({ "touch \"" + mark + "\"", "14:31", "Y", "Min", "" }));
     TobrinMainWindow& window = open_window();
@@ -306,8 +300,7 @@ TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting)
     EXPECT_TRUE(started_while_open);
 }
 
-TEST_F(MainWindowTest, SnapshotWithJobs)
-{
+TEST_F(MainWindowTest, SnapshotWithJobs) {
     put_bytes("tobrin.ini",
         fifty_lines({ "/usr/bin/backup --quick /home", "02:30", "Y", "Min", "23456", //
             "\"/opt/mail tools/fetchmail\"", "xx:15", "Y", "Norm", "", //
