@@ -1,0 +1,15 @@
+// The about box: the program's name, version and purpose. Modal; OK or Esc
+// closes it, and it is destroyed when closed.
+#pragma once
+
+#include <QDialog>
+
+namespace tobrin {
+
+class AboutBox final : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+};
+
+} // namespace tobrin

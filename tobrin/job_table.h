@@ -1,0 +1,49 @@
+// The scheduler's job table: ten rows of five free texts, the settings file
+// "tobrin.ini" that holds them (one value per line, CR LF, 50 lines) and the
+// rules by which a click on a grid field changes a row. The texts are never
+// validated or trimmed; the windows show them and the tick reads them. No Qt.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tobrin {
+
+inline constexpr int job_count = 10;
+inline constexpr int fields_per_job = 5;
+inline constexpr const char* settings_file = "tobrin.ini";
+
+// The five texts of a row, in the order the file holds them.
+struct Job {
+    std::string command; // program with its options; "" marks a free row
+    std::string time; // "hh:mm", or "xx:mm" for every hour
+    std::string run; // "Y" or "N" once clicked
+    std::string style; // "Min" or "Norm" once clicked
+    std::string days; // digits 1 (Sunday) to 7 (Saturday); "" is every day
+    bool operator==(const Job&) const = default;
+};
+
+using JobTable = std::array<Job, job_count>;
+
+// The fields a click on a free row empties.
+enum class FreeField { time, days };
+
+// Fills the table from the settings file. A missing file leaves the table as
+// it was; a short file fills what it holds and leaves the rest; lines after
+// the 50th are ignored. A lone LF also ends a line.
+void load_jobs(JobTable& jobs, const std::string& path = settings_file);
+
+// Writes all 50 values through a temporary file renamed over the old one.
+// False, with the old file untouched, when the file could not be written.
+bool save_jobs(const JobTable& jobs, const std::string& path = settings_file);
+
+// A click on row's run flag: "Y" becomes "N", anything else "Y"; a free row
+// keeps its flag.
+void toggle_run(JobTable& jobs, int row);
+// A click on row's style: "Min" becomes "Norm", anything else "Min"; on a
+// free row the style is emptied.
+void toggle_style(JobTable& jobs, int row);
+// A click on row's time or days: emptied on a free row, kept otherwise.
+void clear_if_free(JobTable& jobs, int row, FreeField field);
+
+} // namespace tobrin

@@ -1,0 +1,27 @@
+// The Quick Help window: the help text, read-only and scrollable, built once
+// when the window is made. Its Ok button and Esc only hide it.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tobrin {
+
+class QuickHelpWindow final : public QDialog {
+    Q_OBJECT
+public:
+    explicit QuickHelpWindow(QWidget* parent = nullptr);
+
+public slots:
+    void reject() override;
+
+private:
+    void command1_click();
+
+    QPlainTextEdit* m_text1 { nullptr };
+    QPushButton* m_command1 { nullptr };
+};
+
+} // namespace tobrin

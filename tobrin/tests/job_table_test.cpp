@@ -1,0 +1,180 @@
+#include "job_table.h"
+
+#include "current_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tobrin;
+using tobrin::test_support::bytes_of;
+using tobrin::test_support::put_bytes;
+using tobrin::test_support::TemporaryCurrentFolder;
+
+namespace {
+
+// The 50 values in file order.
+std::vector<std::string> values_of(const JobTable& jobs) {
+    std::vector<std::string> values;
+    for (const Job& job : jobs)
+        values.insert(values.end(), { job.command, job.time, job.run, job.style, job.days });
+    return values;
+}
+
+std::vector<std::string> padded(std::vector<std::string> values) {
+    values.resize(job_count * fields_per_job);
+    return values;
+}
+
+std::string lines(int from, int to, const char* end = "\r\n") {
+    std::string text;
+    for (int line = from; line <= to; ++line)
+        text += "v" + std::to_string(line) + end;
+    return text;
+}
+
+std::vector<std::string> value_names(int from, int to) {
+    std::vector<std::string> names;
+    for (int line = from; line <= to; ++line)
+        names.push_back("v" + std::to_string(line));
+    return names;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> expected; // leading values; the rest are ""
+};
+
+TEST(LoadJobs, FillsWhatTheFileHolds) {
+    const LoadCase cases[] = {
+        { "seven lines fill row 1 and the command and time of row 2", lines(1, 7),
+            value_names(1, 7) },
+        { "fifty lines fill everything", lines(1, 50), value_names(1, 50) },
+        { "lines after the fiftieth are ignored", lines(1, 55), value_names(1, 50) },
+        { "lone LF ends a line too", lines(1, 3, "\n"), value_names(1, 3) },
+        { "a last line without a line end is read", "a\r\nb", { "a", "b" } },
+        { "spaces and empty lines are values", "C:\\t.exe /q \r\n\r\n Y\r\n\r\n 2 \r\n",
+            { "C:\\t.exe /q ", "", " Y", "", " 2 " } },
+        { "an empty file fills nothing", "", {} },
+    };
+    for (const auto& c : cases) {
+        TemporaryCurrentFolder folder;
+        put_bytes("tobrin.ini", c.file);
+        JobTable jobs;
+        load_jobs(jobs);
+        EXPECT_EQ(values_of(jobs), padded(c.expected)) << c.name;
+    }
+}
+
+TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas) {
+    TemporaryCurrentFolder folder;
+    JobTable jobs;
+    jobs[4].command = "kept";
+    load_jobs(jobs);
+    JobTable expected;
+    expected[4].command = "kept";
+    EXPECT_EQ(jobs, expected);
+}
+
+TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines) {
+    TemporaryCurrentFolder folder;
+    ASSERT_TRUE(save_jobs(JobTable {}));
+    std::string expected;
+    for (int line = 0; line < 50; ++line)
+        expected += "\r\n";
+    EXPECT_EQ(bytes_of("tobrin.ini"), expected);
+}
+
+TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack) {
+    TemporaryCurrentFolder folder;
+    put_bytes("tobrin.ini", lines(1, 60)); // the excess disappears on saving
+    JobTable jobs;
+    jobs[0] = { "touch \"a b\" ", "09:30 ", "Y", "Min", "23456" };
+    jobs[9] = { "last", "xx:45", "N", "Norm", "" };
+    ASSERT_TRUE(save_jobs(jobs));
+
+    std::string expected = "touch \"a b\" \r\n09:30 \r\nY\r\nMin\r\n23456\r\n";
+    for (int line = 0; line < 40; ++line)
+        expected += "\r\n";
+    expected += "last\r\nxx:45\r\nN\r\nNorm\r\n\r\n";
+    EXPECT_EQ(bytes_of("tobrin.ini"), expected);
+
+    JobTable loaded;
+    load_jobs(loaded);
+    EXPECT_EQ(loaded, jobs);
+}
+
+TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
+    TemporaryCurrentFolder folder;
+    std::filesystem::create_directory("tobrin.ini");
+    put_bytes("tobrin.ini/inside", "x");
+    JobTable jobs;
+    jobs[0].command = "lost?";
+    EXPECT_FALSE(save_jobs(jobs));
+    EXPECT_EQ(bytes_of("tobrin.ini/inside"), "x");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+enum class Click { run, style, time, days };
+
+struct ClickCase {
+    const char* name;
+    Job before;
+    Click click;
+    Job after;
+};
+
+TEST(ClickRules, ChangeTheClickedFieldOnly) {
+    const ClickCase cases[] = {
+        { "run Y to N", { "p", "", "Y", "", "" }, Click::run, { "p", "", "N", "", "" } },
+        { "run N to Y", { "p", "", "N", "", "" }, Click::run, { "p", "", "Y", "", "" } },
+        { "run empty to Y", { "p", "", "", "", "" }, Click::run, { "p", "", "Y", "", "" } },
+        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run,
+            { "p", "", "Y", "", "" } },
+        { "run on a free row stays", { "", "", "N", "", "" }, Click::run, { "", "", "N", "", "" } },
+        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style,
+            { "p", "", "", "Norm", "" } },
+        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style,
+            { "p", "", "", "Min", "" } },
+        { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::style,
+            { "p", "", "", "Min", "" } },
+        { "style empty to Min", { "p", "", "", "", "" }, Click::style, { "p", "", "", "Min", "" } },
+        { "style on a free row is erased", { "", "1", "Y", "Norm", "2" }, Click::style,
+            { "", "1", "Y", "", "2" } },
+        { "time on a free row is erased", { "", "12:00", "Y", "Min", "2" }, Click::time,
+            { "", "", "Y", "Min", "2" } },
+        { "days on a free row are erased", { "", "12:00", "Y", "Min", "2" }, Click::days,
+            { "", "12:00", "Y", "Min", "" } },
+        { "time on a used row stays", { "p", "12:00", "", "", "2" }, Click::time,
+            { "p", "12:00", "", "", "2" } },
+        { "days on a used row stay", { "p", "12:00", "", "", "2" }, Click::days,
+            { "p", "12:00", "", "", "2" } },
+        { "a blank command is not free", { " ", "12:00", "", "", "" }, Click::time,
+            { " ", "12:00", "", "", "" } },
+    };
+    for (const auto& c : cases) {
+        JobTable jobs;
+        jobs[3] = c.before;
+        jobs[4] = { "neighbour", "1", "2", "3", "4" };
+        switch (c.click) {
+        case Click::run:
+            toggle_run(jobs, 3);
+            break;
+        case Click::style:
+            toggle_style(jobs, 3);
+            break;
+        case Click::time:
+            clear_if_free(jobs, 3, FreeField::time);
+            break;
+        case Click::days:
+            clear_if_free(jobs, 3, FreeField::days);
+            break;
+        }
+        EXPECT_EQ(jobs[3], c.after) << c.name;
+        EXPECT_EQ(jobs[4], (Job { "neighbour", "1", "2", "3", "4" })) << c.name;
+    }
+}
+
+} // namespace

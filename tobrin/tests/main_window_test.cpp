@@ -1,0 +1,314 @@
+#include "window_fixture.h"
+
+#include "message_recorder.h"
+#include "snapshot.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace tobrin;
+using namespace tobrin::test_support;
+using common::MessageButtons;
+using common::MessageIcon;
+using common::MessageResult;
+using common::test_support::MessageRecorder;
+using common::test_support::save_snapshot;
+
+namespace {
+
+bool wait_for_file(const std::string& path) {
+    return QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, 10000);
+}
+
+std::string fifty_lines(const std::vector<std::string>& leading) {
+    std::string text;
+    for (size_t line = 0; line < 50; ++line)
+        text += (line < leading.size() ? leading[line] : "") + "\r\n";
+    return text;
+}
+
+class MainWindowTest : public WindowTest { };
+
+TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer) {
+    put_bytes("tobrin.ini", "prog one\r\n08:00\r\nY\r\nMin\r\n23456\r\nprog two\r\nxx:15\r\n");
+    TobrinMainWindow& window = open_window();
+    EXPECT_EQ(window.windowTitle(), "tobrin - Job Scheduler");
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(field("Text1(0)")->text(), "prog one");
+    EXPECT_EQ(field("Text2(0)")->text(), "08:00");
+    EXPECT_EQ(field("Text3(0)")->text(), "Y");
+    EXPECT_EQ(field("Text4(0)")->text(), "Min");
+    EXPECT_EQ(field("Text5(0)")->text(), "23456");
+    EXPECT_EQ(field("Text1(1)")->text(), "prog two");
+    EXPECT_EQ(field("Text2(1)")->text(), "xx:15");
+    EXPECT_EQ(field("Text3(1)")->text(), "");
+    EXPECT_EQ(field("Text1(9)")->text(), "");
+
+    EXPECT_EQ(field("Text1(0)")->accessibleName(), "Path/Program options 1");
+    EXPECT_EQ(field("Text2(4)")->accessibleName(), "Time 5");
+    EXPECT_EQ(field("Text5(6)")->accessibleName(), "Days 7");
+    EXPECT_EQ(field("Text4(8)")->accessibleName(), "Style 9");
+    EXPECT_EQ(field("Text3(9)")->accessibleName(), "Run 10");
+    EXPECT_EQ(field("Text6")->accessibleName(), "Clock");
+    EXPECT_EQ(window.findChild<QLabel*>("Label8(9)")->text(), "10");
+
+    auto* timer1 = window.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 1000);
+    EXPECT_TRUE(menu_item("timer_enable")->isChecked());
+}
+
+TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
+    put_bytes("tobrin.ini", fifty_lines({ "", "", "", "", "", "", "07:00", "N", "Norm", "3" }));
+    TobrinMainWindow& window = open_window();
+    type_into("Text1(0)", "touch job");
+    EXPECT_EQ(window.jobs()[0].command, "touch job");
+
+    click(field("Text3(0)"));
+    EXPECT_EQ(field("Text3(0)")->text(), "Y");
+    click(field("Text3(0)"));
+    EXPECT_EQ(field("Text3(0)")->text(), "N");
+    type_into("Text3(0)", "y");
+    click(field("Text3(0)"));
+    EXPECT_EQ(field("Text3(0)")->text(), "Y");
+    click(field("Text4(0)"));
+    EXPECT_EQ(field("Text4(0)")->text(), "Min");
+    click(field("Text4(0)"));
+    EXPECT_EQ(field("Text4(0)")->text(), "Norm");
+    type_into("Text2(0)", "14:30");
+    click(field("Text2(0)"));
+    EXPECT_EQ(field("Text2(0)")->text(), "14:30");
+    EXPECT_EQ(window.jobs()[0], (Job { "touch job", "14:30", "Y", "Norm", "" }));
+
+    // Row 2 is free: its run flag stays, its style, time and days are emptied.
+    click(field("Text3(1)"));
+    EXPECT_EQ(field("Text3(1)")->text(), "N");
+    for (const char* name : { "Text4(1)", "Text2(1)", "Text5(1)" }) {
+        click(field(name));
+        EXPECT_EQ(field(name)->text(), "") << name;
+    }
+    EXPECT_EQ(window.jobs()[1], (Job { "", "", "N", "", "" }));
+}
+
+struct HeadingCase {
+    const char* label;
+    const char* title;
+    const char* text;
+};
+
+TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp) {
+    const HeadingCase cases[] = {
+        { "Label4", "Path/Program options",
+            "Enter the path & filename (including options) here.  To browse, double-click inside "
+            "the box" },
+        { "Label5", "Time",
+            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use "
+            "'xx:mm' "
+            "where mm is minutes" },
+        { "Label9", "Days",
+            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise "
+            "enter a "
+            "sequence of digits (1-7) representing the days" },
+        { "Label7", "Style",
+            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from "
+            "one to the "
+            "other." },
+        { "Label6", "Run",
+            "A 'N' in this box will stop the application from running.  Click on the box to toggle "
+            "from 'Y' "
+            "to 'N'" },
+    };
+    TobrinMainWindow& window = open_window();
+    MessageRecorder messages;
+    for (const auto& c : cases) {
+        auto* label = window.findChild<QLabel*>(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->text(), c.title);
+        EXPECT_EQ(label->cursor().shape(), Qt::CrossCursor);
+        messages.clear();
+        click(label);
+        ASSERT_EQ(messages.count(), 1u) << c.label;
+        EXPECT_EQ(messages.last().title, c.title);
+        EXPECT_EQ(messages.last().text, c.text);
+        EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
+        EXPECT_EQ(messages.last().icon, MessageIcon::None);
+    }
+}
+
+TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne) {
+    const std::string mark = file_path("started by tobrin");
+    put_bytes("tobrin.ini",
+        fifty_lines({ "no_such_program_for_tobrin --quiet", "14:30", "Y", "Min", "", //
+            "touch \"" + mark + "\"", "14:30", "Y", "Norm", "2" }));
+    open_window();
+    // Timer1 alone: the first tick, a second after opening, examines 14:30.
+    EXPECT_TRUE(wait_for_file(mark));
+    EXPECT_TRUE(wait_for_file("tobrin.log"));
+    QTest::qWait(1500); // more ticks in the same minute start and log nothing more
+    EXPECT_EQ(bytes_of("tobrin.log"), "Error: 14:30  :  no_such_program_for_tobrin --quiet\r\n");
+    EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
+}
+
+TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart) {
+    TobrinMainWindow& window = open_window();
+    window.timer1_timer();
+    EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
+
+    menu_item("timer_enable")->trigger();
+    EXPECT_FALSE(menu_item("timer_enable")->isChecked());
+    EXPECT_EQ(field("Text6")->text(), "");
+
+    const std::string mark = file_path("display off");
+    type_into("Text1(3)", QString::fromStdString("touch \"" + mark + "\""));
+    type_into("Text2(3)", "14:31");
+    m_clock.set(monday(14, 31, 2));
+    window.timer1_timer();
+    EXPECT_EQ(field("Text6")->text(), "");
+    EXPECT_TRUE(wait_for_file(mark));
+
+    menu_item("timer_enable")->trigger();
+    window.timer1_timer();
+    EXPECT_EQ(field("Text6")->text(), "14:31:02    24/12/2001");
+}
+
+TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines) {
+    open_window();
+    MessageRecorder messages;
+    type_into("Text1(0)", "a b ");
+    type_into("Text2(9)", "xx:45");
+    menu_item("file_save")->trigger();
+    EXPECT_EQ(messages.count(), 0u);
+    std::vector<std::string> expected(50);
+    expected[0] = "a b ";
+    expected[46] = "xx:45";
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
+}
+
+TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds) {
+    TobrinMainWindow& window = open_window();
+    MessageRecorder messages;
+    const std::string mark = file_path("after no");
+    type_into("Text1(0)", QString::fromStdString("touch \"" + mark + "\""));
+    type_into("Text2(0)", "14:31");
+
+    messages.answer(MessageResult::No);
+    menu_item("file_exit")->trigger();
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+        "If you end this program, scheduled tasks will not run!  End program ...");
+    EXPECT_EQ(messages.last().title, "WARNING");
+    EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(messages.last().icon, MessageIcon::Question);
+    messages.answer(MessageResult::No);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(messages.count(), 2u);
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(QFileInfo::exists("tobrin.ini"));
+    EXPECT_TRUE(window.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(field("Text1(0)")->text().toStdString(), "touch \"" + mark + "\"");
+    m_clock.set(monday(14, 31, 0));
+    EXPECT_TRUE(wait_for_file(mark));
+
+    // The close box asks again; Yes (the default) saves and closes.
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(messages.count(), 3u);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "touch \"" + mark + "\"", "14:31" }));
+}
+
+TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce) {
+    TobrinMainWindow& window = open_window();
+    MessageRecorder messages;
+    type_into("Text5(2)", "17");
+    menu_item("help_help")->trigger();
+    QPointer<QWidget> help = window.findChild<QWidget*>("Form1");
+    ASSERT_FALSE(help.isNull());
+    menu_item("file_exit")->trigger();
+    EXPECT_EQ(messages.count(), 1u); // no second question from the close
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
+    EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive());
+    std::vector<std::string> expected(50);
+    expected[14] = "17";
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd) {
+    std::filesystem::create_directory("tobrin.ini");
+    TobrinMainWindow& window = open_window();
+    MessageRecorder messages;
+    type_into("Text1(0)", "kept");
+
+    menu_item("file_save")->trigger();
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().title, "tobrin");
+    EXPECT_EQ(messages.last().icon, MessageIcon::Stop);
+    EXPECT_TRUE(messages.last().text.startsWith("The jobs could not be saved in tobrin.ini"));
+
+    messages.clear();
+    EXPECT_FALSE(window.close()); // Yes, but the save fails
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.requests()[0].title, "WARNING");
+    EXPECT_EQ(messages.requests()[1].icon, MessageIcon::Stop);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(field("Text1(0)")->text(), "kept");
+
+    // Once the cause is gone, saving on exit works.
+    std::filesystem::remove_all("tobrin.ini");
+    messages.clear();
+    menu_item("file_exit")->trigger();
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "kept" }));
+}
+
+TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting) {
+    const std::string mark = file_path("during the message");
+    put_bytes("tobrin.ini", fifty_lines({ "touch \"" + mark + "\"", "14:31", "Y", "Min", "" }));
+    TobrinMainWindow& window = open_window();
+    bool started_while_open = false;
+    bool box_was_open = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && !box_was_open) {
+            box_was_open = true;
+            m_clock.set(monday(14, 31, 0)); // the job falls due while the box is open
+        }
+        const bool started = QFileInfo::exists(QString::fromStdString(mark));
+        if (box != nullptr && (started || waited.elapsed() > 10000)) {
+            started_while_open = started;
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watcher.start();
+    // A real, modal message box: the click returns once the watcher closes it.
+    click(window.findChild<QLabel*>("Label5"));
+    watcher.stop();
+    EXPECT_TRUE(box_was_open);
+    EXPECT_TRUE(started_while_open);
+}
+
+TEST_F(MainWindowTest, SnapshotWithJobs) {
+    put_bytes("tobrin.ini",
+        fifty_lines({ "/usr/bin/backup --quick /home", "02:30", "Y", "Min", "23456", //
+            "\"/opt/mail tools/fetchmail\"", "xx:15", "Y", "Norm", "", //
+            "/usr/local/bin/report.sh weekly", "17:45", "N", "Min", "6" }));
+    TobrinMainWindow& window = open_window();
+    window.timer1_timer();
+    EXPECT_EQ(field("Text1(2)")->text(), "/usr/local/bin/report.sh weekly");
+    save_snapshot(window, "tobrin_main_window");
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// What the window tests share: a main window on a fixed clock, shown
+// offscreen, in a temporary current folder, with helpers to reach its
+// controls by name.
+#pragma once
+
+#include "current_folder.h"
+#include "desktop.h"
+#include "tobrin_main_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tobrin::test_support {
+
+// 24/12/2001 is a Monday.
+inline common::DateTime monday(int hour, int minute, int second = 0) {
+    return { 2001, 12, 24, hour, minute, second };
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    // Makes and shows the window; files the test puts in the folder first are loaded.
+    TobrinMainWindow& open_window() {
+        m_window = std::make_unique<TobrinMainWindow>(m_clock, m_starter);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_window;
+    }
+    QLineEdit* field(const QString& name) const {
+        auto* found = m_window->findChild<QLineEdit*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QAction* menu_item(const QString& name) const {
+        auto* found = m_window->findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    void type_into(const QString& name, const QString& text) {
+        QLineEdit* edit = field(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    std::string file_path(const std::string& name) const { return m_folder.file(name); }
+
+    TemporaryCurrentFolder m_folder;
+    common::FixedClock m_clock { monday(14, 30, 40) };
+    common::DesktopProgramStarter m_starter;
+    std::unique_ptr<TobrinMainWindow> m_window;
+};
+
+} // namespace tobrin::test_support

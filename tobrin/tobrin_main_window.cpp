@@ -1,0 +1,383 @@
+#include "tobrin_main_window.h"
+
+#include "about_box.h"
+#include "desktop.h"
+#include "file_browser_window.h"
+#include "quick_help_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace tobrin {
+
+using common::name_control;
+using common::to_qt;
+using common::to_text;
+
+namespace {
+
+    const QString exit_warning_text
+        = QStringLiteral("If you end this program, scheduled tasks will not run!  End program ...");
+
+    QString element(const QString& control, int index) {
+        return QString("%1(%2)").arg(control).arg(index);
+    }
+
+    QFont bold(QFont font) {
+        font.setBold(true);
+        return font;
+    }
+
+} // namespace
+
+QPixmap clock_picture(int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double r = size / 2.0 - 1;
+    painter.translate(size / 2.0, size / 2.0);
+    painter.setPen(QPen(QColor(0, 0, 128), std::max(1.0, size / 16.0)));
+    painter.setBrush(QColor(255, 255, 224));
+    painter.drawEllipse(QPointF(0, 0), r, r);
+    for (int hour = 0; hour < 12; ++hour) {
+        const double angle = hour * M_PI / 6;
+        const double inner = hour % 3 == 0 ? r * 0.72 : r * 0.84;
+        painter.drawLine(QPointF(inner * std::sin(angle), -inner * std::cos(angle)),
+            QPointF(r * 0.95 * std::sin(angle), -r * 0.95 * std::cos(angle)));
+    }
+    // Ten past ten, the hands apart like a V.
+    painter.setPen(QPen(Qt::black, std::max(1.5, size / 12.0), Qt::SolidLine, Qt::RoundCap));
+    const double hour_angle = (10 + 10 / 60.0) * M_PI / 6;
+    painter.drawLine(
+        QPointF(0, 0), QPointF(r * 0.5 * std::sin(hour_angle), -r * 0.5 * std::cos(hour_angle)));
+    painter.setPen(QPen(Qt::black, std::max(1.0, size / 20.0), Qt::SolidLine, Qt::RoundCap));
+    const double minute_angle = 10 * M_PI / 30;
+    painter.drawLine(QPointF(0, 0),
+        QPointF(r * 0.78 * std::sin(minute_angle), -r * 0.78 * std::cos(minute_angle)));
+    return picture;
+}
+
+TobrinMainWindow::TobrinMainWindow(
+    const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent)
+    : QMainWindow(parent)
+    , m_scheduler(clock, starter) {
+    setObjectName("tobrinmain");
+    setWindowTitle("tobrin - Job Scheduler");
+    setWindowIcon(QIcon(clock_picture(64)));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    make_menus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(4);
+    auto* line1 = new QFrame(central);
+    line1->setObjectName("Line1");
+    line1->setFrameShape(QFrame::HLine);
+    line1->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line1);
+    layout->addWidget(make_clock_row());
+    layout->addWidget(make_grid());
+    setCentralWidget(central);
+
+    load_jobs(m_jobs);
+    for (int row = 0; row < job_count; ++row)
+        show_row(row);
+
+    m_form2 = new FileBrowserWindow(this);
+    m_form2->setObjectName("Form2");
+    connect(m_form2, &FileBrowserWindow::chosen, this, &TobrinMainWindow::form2_chosen);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName("Timer1");
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &TobrinMainWindow::timer1_timer);
+    m_timer1->start();
+}
+
+TobrinMainWindow::~TobrinMainWindow() = default;
+
+QWidget* TobrinMainWindow::make_clock_row() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 0, 8, 0);
+    m_text6 = new QLineEdit(row);
+    name_control(m_text6, "Text6", "Clock");
+    m_text6->setReadOnly(true);
+    m_text6->setFrame(false);
+    m_text6->setFocusPolicy(Qt::NoFocus);
+    m_text6->setStyleSheet("QLineEdit { background-color: #C0C0C0; color: black; }");
+    m_text6->setFixedWidth(m_text6->fontMetrics().horizontalAdvance("00:00:00    00/00/0000") + 16);
+    layout->addWidget(m_text6, 0, Qt::AlignTop);
+    layout->addStretch();
+
+    auto* picture1 = new QLabel(row);
+    picture1->setObjectName("Picture1");
+    picture1->setPixmap(clock_picture(32));
+    layout->addWidget(picture1);
+    auto* legend = new QVBoxLayout;
+    legend->setSpacing(0);
+    auto* label1 = new QLabel("Ten jobs, checked", row);
+    label1->setObjectName("Label1");
+    auto* label2 = new QLabel("once a minute", row);
+    label2->setObjectName("Label2");
+    legend->addWidget(label1);
+    legend->addWidget(label2);
+    layout->addLayout(legend);
+    return row;
+}
+
+QLabel* TobrinMainWindow::make_heading(
+    const QString& name, const QString& caption, const QString& help) {
+    auto* label = new QLabel(caption);
+    label->setObjectName(name);
+    label->setCursor(Qt::CrossCursor);
+    common::on_event(
+        label, QEvent::MouseButtonRelease, [this, caption, help] { heading_click(caption, help); });
+    return label;
+}
+
+QLineEdit* TobrinMainWindow::make_field(
+    int row, Field field, const QString& control, const QString& heading) {
+    auto* edit = new QLineEdit;
+    name_control(edit, element(control, row), QString("%1 %2").arg(heading).arg(row + 1));
+    connect(edit, &QLineEdit::textChanged, this,
+        [this, row, field](const QString& text) { m_jobs[row].*field = to_text(text); });
+    return edit;
+}
+
+QWidget* TobrinMainWindow::make_grid() {
+    auto* grid_widget = new QWidget;
+    auto* grid = new QGridLayout(grid_widget);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    auto* label3 = new QLabel("Scheduled Jobs");
+    label3->setObjectName("Label3");
+    label3->setFont(bold(label3->font()));
+    grid->addWidget(label3, 0, 1, 1, 5);
+
+    struct Column {
+        QString control;
+        QString heading_name;
+        QString heading;
+        QString help;
+        Field field;
+        int width;
+    };
+    // Left to right as the user sees them; the file keeps another order.
+    const Column columns[] = {
+        { "Text1", "Label4", "Path/Program options",
+            "Enter the path & filename (including options) here.  To browse, double-click inside "
+            "the box",
+            &Job::command, 0 },
+        { "Text2", "Label5", "Time",
+            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use "
+            "'xx:mm' where mm is minutes",
+            &Job::time, 56 },
+        { "Text5", "Label9", "Days",
+            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise "
+            "enter a "
+            "sequence of digits (1-7) representing the days",
+            &Job::days, 64 },
+        { "Text4", "Label7", "Style",
+            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from "
+            "one to the "
+            "other.",
+            &Job::style, 48 },
+        { "Text3", "Label6", "Run",
+            "A 'N' in this box will stop the application from running.  Click on the box to toggle "
+            "from "
+            "'Y' to 'N'",
+            &Job::run, 36 },
+    };
+    const Field file_order[] = { &Job::command, &Job::time, &Job::run, &Job::style, &Job::days };
+
+    for (int c = 0; c < 5; ++c) {
+        const Column& column = columns[c];
+        grid->addWidget(make_heading(column.heading_name, column.heading, column.help), 1, c + 1);
+        const int slot = int(
+            std::find(std::begin(file_order), std::end(file_order), column.field) - file_order);
+        for (int row = 0; row < job_count; ++row) {
+            QLineEdit* edit = make_field(row, column.field, column.control, column.heading);
+            if (column.width > 0)
+                edit->setFixedWidth(column.width);
+            else
+                edit->setMinimumWidth(280);
+            grid->addWidget(edit, row + 2, c + 1);
+            m_fields[row][slot] = edit;
+        }
+    }
+    for (int row = 0; row < job_count; ++row) {
+        auto* number = new QLabel(QString::number(row + 1));
+        number->setObjectName(element("Label8", row));
+        number->setFont(bold(number->font()));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(number, row + 2, 0);
+
+        auto& fields = m_fields[row];
+        common::on_event(
+            fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
+        common::on_event(fields[1], QEvent::MouseButtonRelease, [this, row] { text2_click(row); });
+        common::on_event(fields[2], QEvent::MouseButtonRelease, [this, row] { text3_click(row); });
+        common::on_event(fields[3], QEvent::MouseButtonRelease, [this, row] { text4_click(row); });
+        common::on_event(fields[4], QEvent::MouseButtonRelease, [this, row] { text5_click(row); });
+    }
+    grid->setColumnStretch(1, 1);
+    return grid_widget;
+}
+
+void TobrinMainWindow::make_menus() {
+    auto add_menu = [this](const QString& name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto add_item = [this](QMenu* menu, const QString& name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = add_menu("file", "&File");
+    add_item(file, "file_save", "&Save", [this] { file_save_click(); });
+    add_item(file, "file_exit", "E&xit", [this] { file_exit_click(); });
+    QMenu* timer = add_menu("timer", "&Timer");
+    m_timer_enable = add_item(
+        timer, "timer_enable", "&Enable", [this](bool ticked) { timer_enable_click(ticked); });
+    m_timer_enable->setCheckable(true);
+    m_timer_enable->setChecked(true);
+    QMenu* help = add_menu("help", "&Help");
+    add_item(help, "help_help", "&Help", [this] { help_help_click(); });
+    add_item(help, "help_about", "&About", [this] { help_about_click(); });
+}
+
+void TobrinMainWindow::show_row(int row) {
+    const Job& job = m_jobs[row];
+    const std::string* values[] = { &job.command, &job.time, &job.run, &job.style, &job.days };
+    for (int slot = 0; slot < fields_per_job; ++slot) {
+        QString text = to_qt(*values[slot]);
+        if (m_fields[row][slot]->text() != text)
+            m_fields[row][slot]->setText(text);
+    }
+}
+
+void TobrinMainWindow::timer1_timer() {
+    const bool display_on = m_timer_enable->isChecked();
+    TickReport report = m_scheduler.scheduler_tick(m_jobs, display_on);
+    if (display_on)
+        m_text6->setText(to_qt(report.clock));
+}
+
+void TobrinMainWindow::heading_click(const QString& caption, const QString& help) {
+    common::show_message(this, help, caption);
+}
+
+void TobrinMainWindow::text1_dbl_click(int row) {
+    m_browse_row = row;
+    m_form2->setModal(true);
+    m_form2->show();
+    m_form2->raise();
+    m_form2->activateWindow();
+}
+
+void TobrinMainWindow::text2_click(int row) {
+    clear_if_free(m_jobs, row, FreeField::time);
+    show_row(row);
+}
+
+void TobrinMainWindow::text3_click(int row) {
+    toggle_run(m_jobs, row);
+    show_row(row);
+}
+
+void TobrinMainWindow::text4_click(int row) {
+    toggle_style(m_jobs, row);
+    show_row(row);
+}
+
+void TobrinMainWindow::text5_click(int row) {
+    clear_if_free(m_jobs, row, FreeField::days);
+    show_row(row);
+}
+
+void TobrinMainWindow::form2_chosen(const QString& path) {
+    m_fields[m_browse_row][0]->setText(path);
+}
+
+bool TobrinMainWindow::save_table() {
+    if (save_jobs(m_jobs))
+        return true;
+    common::show_message(this,
+        "The jobs could not be saved in tobrin.ini, so the file keeps what it held before.\r\n"
+        "Check that the file and its folder can be written, then save again.",
+        "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
+    return false;
+}
+
+void TobrinMainWindow::file_save_click() {
+    save_table();
+}
+
+bool TobrinMainWindow::may_end() {
+    auto answer = common::show_message(this, exit_warning_text, "WARNING",
+        common::MessageButtons::YesNo, common::MessageIcon::Question);
+    return answer == common::MessageResult::Yes && save_table();
+}
+
+void TobrinMainWindow::file_exit_click() {
+    if (!may_end())
+        return;
+    m_ending = true;
+    close();
+}
+
+void TobrinMainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_ending && !may_end()) {
+        event->ignore();
+        return;
+    }
+    m_ending = true;
+    m_timer1->stop();
+    // The program ends with this window, whatever else is showing.
+    if (m_form1)
+        m_form1->close();
+    m_form2->hide();
+    event->accept();
+}
+
+void TobrinMainWindow::timer_enable_click(bool ticked) {
+    if (!ticked)
+        m_text6->clear();
+}
+
+void TobrinMainWindow::help_help_click() {
+    common::show_window(m_form1, [this] {
+        auto* window = new QuickHelpWindow(this);
+        window->setObjectName("Form1");
+        return window;
+    });
+}
+
+void TobrinMainWindow::help_about_click() {
+    common::show_window(m_about_box, [this] {
+        auto* box = new AboutBox(this);
+        box->setObjectName("AboutBox");
+        return box;
+    });
+}
+
+} // namespace tobrin

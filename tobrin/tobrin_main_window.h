@@ -1,0 +1,83 @@
+// The scheduler's main window: the clock, the ten-row job grid with its
+// column help, the menus and Timer1, which ticks the scheduler every second
+// for as long as the window lives. The grid mirrors the job table the engine
+// loads, saves and scans; the clock and the program starter come from outside.
+#pragma once
+
+#include "job_table.h"
+#include "scheduler.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace tobrin {
+
+class AboutBox;
+class FileBrowserWindow;
+class QuickHelpWindow;
+
+// The program's icon and the picture in the window's corner: a clock face.
+QPixmap clock_picture(int size);
+
+class TobrinMainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    TobrinMainWindow(
+        const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent = nullptr);
+    ~TobrinMainWindow() override;
+
+    // The handler of Timer1: one scheduler tick.
+    void timer1_timer();
+    const JobTable& jobs() const { return m_jobs; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Field = std::string Job::*;
+
+    QWidget* make_clock_row();
+    QWidget* make_grid();
+    QLineEdit* make_field(int row, Field field, const QString& control, const QString& heading);
+    QLabel* make_heading(const QString& name, const QString& caption, const QString& help);
+    void make_menus();
+    void show_row(int row);
+
+    void heading_click(const QString& caption, const QString& help);
+    void text1_dbl_click(int row);
+    void text2_click(int row);
+    void text3_click(int row);
+    void text4_click(int row);
+    void text5_click(int row);
+    void form2_chosen(const QString& path);
+    void file_save_click();
+    void file_exit_click();
+    void timer_enable_click(bool ticked);
+    void help_help_click();
+    void help_about_click();
+
+    // The exit warning; true once the user said Yes and the table was saved.
+    bool may_end();
+    // Saves the table; a save that fails is reported and false returned.
+    bool save_table();
+
+    JobTable m_jobs;
+    Scheduler m_scheduler;
+    std::array<std::array<QLineEdit*, fields_per_job>, job_count> m_fields {};
+    QLineEdit* m_text6 { nullptr };
+    QAction* m_timer_enable { nullptr };
+    QTimer* m_timer1 { nullptr };
+    int m_browse_row { 0 };
+    bool m_ending { false };
+    FileBrowserWindow* m_form2 { nullptr }; // hidden between uses, never closed
+    QPointer<QuickHelpWindow> m_form1;
+    QPointer<AboutBox> m_about_box;
+};
+
+} // namespace tobrin
