@@ -239,3 +239,158 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
+
+TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
+{
+    enter({ "2", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz");
+    calculate();
+    ASSERT_EQ(messages.count(), 0u);
+    EXPECT_EQ(shown(20), "1.50") << "ripple factor 5 at 60 Hz";
+    select_mains("110V 60Hz");
+    text(20)->clear();
+    calculate();
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(shown(20), "1.50");
+    EXPECT_EQ(combo1()->currentText(), "110V 60Hz");
+    EXPECT_EQ(combo1()->count(), 5) << "a typed setting is not added to the list";
+}
+
+TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
+{
+    enter_first_example();
+    calculate();
+    ASSERT_EQ(shown(18), "59.98");
+    const double dc_volts = window.model().dc_volts;
+    double_click(text(18));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(shown(18), "29.99");
+    EXPECT_EQ(window.model().dc_volts, dc_volts) << "only the display is halved";
+    double_click(label("Label34"));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(shown(18), "59.98");
+
+    text(18)->setText("45.67");
+    double_click(text(18));
+    EXPECT_EQ(shown(18), "22.835");
+    calculate();
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)") << "Calculate restores the caption";
+    EXPECT_EQ(shown(18), "59.98");
+
+    text(18)->clear();
+    double_click(text(18));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(shown(18), "0");
+}
+
+TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
+{
+    enter_second_example();
+    calculate();
+    ASSERT_TRUE(red(21));
+    window.set_title_suffix("big.tra");
+    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator - big.tra");
+    label("Label42")->setText("something else");
+    double_click(text(18));
+    window.model().overheat_state = 1;
+
+    QTest::keyClick(text(3), Qt::Key_Escape);
+    for (int number = 1; number <= 25; ++number)
+        EXPECT_TRUE(shown(number).isEmpty()) << "Text" << number;
+    for (int number : { 1, 2, 16 })
+        EXPECT_FALSE(red(number)) << "Text" << number;
+    EXPECT_TRUE(red(21));
+    EXPECT_EQ(combo1()->currentText(), "230V 50Hz");
+    EXPECT_EQ(window.model().overheat_state, 0);
+    EXPECT_EQ(window.model().saved_primary_ohms, 20) << "the saved resistances stay";
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(label("Label42")->text(), Form1::default_instructions());
+    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator");
+}
+
+TEST_F(Form1Test, OverTemperatureColoursAndReset)
+{
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "nothing saved yet";
+
+    enter_second_example();
+    calculate();
+    ASSERT_TRUE(red(1) && red(2) && red(16));
+    // A load that no longer overheats the windings: only the loss goes back.
+    type(8, "0.1");
+    calculate();
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_FALSE(red(16));
+    EXPECT_TRUE(red(1) && red(2));
+    EXPECT_EQ(shown(1), "24");
+}
+
+TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
+{
+    // Leaving Text8 before any full-load voltage is stored gives 0.00.
+    type(8, "3");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text(9));
+    EXPECT_EQ(shown(24), "0.00");
+
+    // Leaving Text7 with Text3 blank leaves Text6; with both set it replaces it.
+    type(6, "12");
+    type(7, "300");
+    text(7)->setFocus();
+    QTest::keyClick(text(7), Qt::Key_Tab);
+    EXPECT_EQ(shown(6), "12");
+    type(3, "55");
+    text(7)->setFocus();
+    QTest::keyClick(text(7), Qt::Key_Tab);
+    EXPECT_EQ(shown(6), "10.08");
+    EXPECT_EQ(window.model().corner_load_ohms, 55 / (300.0 / 55));
+
+    // Text4 stores the full-load voltage that Text8 then uses; Text4 is not read again.
+    type(4, "50");
+    text(4)->setFocus();
+    QTest::keyClick(text(4), Qt::Key_Tab);
+    type(4, "99");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(shown(24), "12.04");
+
+    // A current of 0 has no equivalent load: the field is emptied, not left stale.
+    type(8, "");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_TRUE(shown(24).isEmpty());
+    EXPECT_EQ(messages.count(), 0u);
+
+    // The data-file loader refreshes Text24 through the same handlers.
+    window.set_field_text("Text4", "50");
+    window.set_field_text("Text8", "3");
+    window.text4_lost_focus();
+    EXPECT_TRUE(window.text8_lost_focus());
+    EXPECT_EQ(window.field_text("Text24"), "12.04");
+    window.set_field_text("Combo1", "Other");
+    EXPECT_EQ(window.field_text("Combo1"), "Other");
+}
+
+TEST_F(Form1Test, KeysAndButtons)
+{
+    enter_first_example();
+    QTest::keyClick(combo1()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(shown(18), "59.98") << "Enter in the mains box runs Calculate";
+    EXPECT_EQ(combo1()->count(), 5);
+
+    // Enter on a focused button presses that button.
+    button("Command2")->setFocus();
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    EXPECT_TRUE(shown(18).isEmpty());
+
+    // Print goes to the default printer, or says there is none.
+    item("file_print")->trigger();
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_TRUE(messages.last().text.contains("printer"));
+    }
+
+    EXPECT_TRUE(item("file_exit")->isEnabled());
+    item("file_exit")->trigger();
+    EXPECT_FALSE(window.isVisible()) << "Exit closes every window";
+}
