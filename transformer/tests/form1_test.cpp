@@ -223,6 +223,9 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
         for (int number = 10; number <= 25; ++number)
             text(number)->setText("old");
         messages.clear();
+        messages.while_open([](const common::MessageRequest&) {
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer is back before the message";
+        });
         calculate();
         ASSERT_EQ(messages.count(), 1u);
         EXPECT_EQ(messages.last().title, "Transformer Calculator Data Error");
@@ -236,7 +239,6 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
             }
         }
         EXPECT_EQ(shown(6).isEmpty(), row.completed_step < 2) << "the default R3 comes with step 2";
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 
