@@ -275,8 +275,6 @@ void Form1::build_layout()
 
 Form1::~Form1() = default;
 
-QLineEdit* Form1::field(int number) const { return m_text[number]; }
-
 QString Form1::field_text(const QString& object_name) const
 {
     if (object_name == m_combo1->objectName())

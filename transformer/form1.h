@@ -56,7 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* field(int number) const;
     void set_red(QLineEdit* field, bool red);
     void show_calculation(const transformer::Calculation& calc);
     void build_menus();
