@@ -45,8 +45,8 @@ std::string hhmmss(const DateTime& t)
 
 std::string date_prefix(const DateTime& t)
 {
-    static constexpr const char* months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
-        "Aug", "Sep", "Oct", "Nov", "Dec" };
+    static constexpr const char* months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     int month = t.month >= 1 && t.month <= 12 ? t.month : 1;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s %02d %04d - ", months[month - 1], t.day, t.year);

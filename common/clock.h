@@ -44,10 +44,10 @@ private:
 };
 
 std::string clock_text(const DateTime& time); // "hh:mm:ss    dd/mm/yyyy"
-std::string hh_mm(const DateTime& time);      // "hh:mm"
-std::string hh(const DateTime& time);         // "hh"
-std::string hhmmss(const DateTime& time);     // "hhmmss"
+std::string hh_mm(const DateTime& time); // "hh:mm"
+std::string hh(const DateTime& time); // "hh"
+std::string hhmmss(const DateTime& time); // "hhmmss"
 std::string date_prefix(const DateTime& time); // "Mmm dd yyyy - ", English month abbreviations
-int weekday(const DateTime& time);            // 1 = Sunday ... 7 = Saturday
+int weekday(const DateTime& time); // 1 = Sunday ... 7 = Saturday
 
 } // namespace common

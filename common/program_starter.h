@@ -9,7 +9,7 @@
 namespace common {
 
 // Window styles a started program is asked to use.
-inline constexpr int style_normal = 1;    // normal, with focus
+inline constexpr int style_normal = 1; // normal, with focus
 inline constexpr int style_maximized = 3; // maximised, with focus
 inline constexpr int style_minimized = 6; // minimised, without focus
 

@@ -15,7 +15,7 @@ bool TextReader::open(const std::string& path)
     m_file = std::fopen(path.c_str(), "rb");
     if (m_file == nullptr)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode)) {
         close();
         return false;
@@ -96,7 +96,7 @@ AtomicFile::AtomicFile(std::string target)
     // Keep the permissions a newly created file would have, not mkstemp's 0600.
     mode_t mask = umask(0);
     umask(mask);
-    struct stat existing {};
+    struct stat existing { };
     mode_t mode = stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
     fchmod(descriptor, mode);
     m_file = fdopen(descriptor, "wb");

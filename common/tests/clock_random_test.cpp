@@ -29,11 +29,12 @@ TEST(ClockTexts, WeekdayOneIsSunday)
         { { 2026, 12, 13 }, 1 }, // Sunday
         { { 2026, 12, 16 }, 4 }, // Wednesday
         { { 2026, 12, 19 }, 7 }, // Saturday
-        { { 2000, 2, 29 }, 3 },  // Tuesday, leap day
-        { { 1970, 1, 1 }, 5 },   // Thursday
+        { { 2000, 2, 29 }, 3 }, // Tuesday, leap day
+        { { 1970, 1, 1 }, 5 }, // Thursday
     };
     for (const auto& c : cases)
-        EXPECT_EQ(weekday(c.date), c.expected) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(weekday(c.date), c.expected)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
 }
 
 TEST(SystemClock, GivesAPlausibleLocalTime)

@@ -30,11 +30,11 @@ TEST(LenientNumber, ReadsTheLeadingNumberAndIgnoresTheRest)
         { "-", 0 },
         { "1e3", 1000 },
         { "2.5E-2x", 0.025 },
-        { "3e", 3 },      // an "e" with no digits after it is not an exponent
+        { "3e", 3 }, // an "e" with no digits after it is not an exponent
         { "4e+", 4 },
         { "1.2.3", 1.2 },
         { "12 34", 12 },
-        { "0x1A", 0 },    // no radix prefixes
+        { "0x1A", 0 }, // no radix prefixes
         { "1e999", HUGE_VAL },
         { "1e-999", 0 },
     };
@@ -42,10 +42,7 @@ TEST(LenientNumber, ReadsTheLeadingNumberAndIgnoresTheRest)
         EXPECT_EQ(lenient_number(c.text), c.expected) << '"' << c.text << '"';
 }
 
-TEST(LenientNumber, IgnoresALocaleSeparator)
-{
-    EXPECT_EQ(lenient_number("2,5"), 2);
-}
+TEST(LenientNumber, IgnoresALocaleSeparator) { EXPECT_EQ(lenient_number("2,5"), 2); }
 
 TEST(StrictNumber, AcceptsOnlyOneWholeNumberInTheGivenSeparator)
 {
@@ -120,25 +117,13 @@ TEST(PictureText, TwoDecimalsAtLeastOneDigitNoGrouping)
         const char* expected;
     };
     const Case cases[] = {
-        { 51.093, "51.09" },
-        { 100, "100.00" },
-        { 0.456, "0.46" },
-        { 0, "0.00" },
-        { -0.5, "-0.50" },
-        { 1.618, "1.62" },
-        { 4.4, "4.40" },
-        { 12345.678, "12345.68" },
-        { 1234567.0, "1234567.00" },
-        { 0.125, "0.13" },   // exact half rounds away from zero
-        { -0.125, "-0.13" },
-        { 0.375, "0.38" },
-        { 2.675, "2.67" },   // stored just below the half
-        { 1.005, "1.00" },   // stored just below too
-        { 1.015, "1.01" },
-        { -0.004, "0.00" },  // never "-0.00"
-        { -0.0, "0.00" },
-        { 0.995, "0.99" },
-        { 0.9951, "1.00" },
+        { 51.093, "51.09" }, { 100, "100.00" }, { 0.456, "0.46" }, { 0, "0.00" }, { -0.5, "-0.50" },
+        { 1.618, "1.62" }, { 4.4, "4.40" }, { 12345.678, "12345.68" }, { 1234567.0, "1234567.00" },
+        { 0.125, "0.13" }, // exact half rounds away from zero
+        { -0.125, "-0.13" }, { 0.375, "0.38" }, { 2.675, "2.67" }, // stored just below the half
+        { 1.005, "1.00" }, // stored just below too
+        { 1.015, "1.01" }, { -0.004, "0.00" }, // never "-0.00"
+        { -0.0, "0.00" }, { 0.995, "0.99" }, { 0.9951, "1.00" },
         { 99.995, "100.00" }, // stored just above the half
     };
     for (const auto& c : cases)
