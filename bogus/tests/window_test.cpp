@@ -119,6 +119,10 @@ TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
     EXPECT_EQ(find<QMenu>("hlp")->title(), "&Help");
     EXPECT_EQ(find<QAction>("about")->text(), "&About");
     common::test_support::save_snapshot(*window, "bogus_form1");
+    QLabel icon;
+    icon.setPixmap(window->windowIcon().pixmap(64));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    common::test_support::save_snapshot(icon, "bogus_icon");
 }
 
 TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
@@ -129,6 +133,9 @@ TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
     EXPECT_EQ(status(), "Writing Page");
     EXPECT_TRUE(busy_pointer());
     EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
+    find<QAction>("file_rand")->trigger();
+    EXPECT_EQ(messages.count(), 0u) << "no second run starts before the first ends";
+    EXPECT_EQ(status(), "Writing Page");
     wait_for_status("Complete");
     EXPECT_FALSE(busy_pointer());
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
@@ -243,4 +250,9 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(about_window(), nullptr);
     EXPECT_TRUE(window->isVisible()) << "the main window stays";
+
+    find<QAction>("about")->trigger();
+    ASSERT_NE(about_window(), nullptr);
+    window->close();
+    EXPECT_EQ(about_window(), nullptr) << "closing the main window ends the program";
 }
