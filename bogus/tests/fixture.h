@@ -1,0 +1,72 @@
+// What the bogus tests share: a temporary folder that plays the program's
+// folder, and random sources that give chosen numbers.
+#pragma once
+
+#include "random.h"
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace bogus::testing {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const;
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // The names of every file in the folder, sorted.
+    std::vector<std::string> names() const;
+
+private:
+    std::string m_path;
+};
+
+// Gives the queued numbers in order; once they run out it gives 0 and notes
+// that more were drawn than planned.
+class ScriptedRandom final : public common::RandomSource {
+public:
+    ScriptedRandom(std::initializer_list<double> values)
+        : m_values(values)
+    {
+    }
+    double next() override;
+    size_t left() const { return m_values.size(); }
+    bool overrun() const { return m_overrun; }
+
+private:
+    std::deque<double> m_values;
+    bool m_overrun { false };
+};
+
+// Gives the same number on every draw.
+class ConstantRandom final : public common::RandomSource {
+public:
+    explicit ConstantRandom(double value)
+        : m_value(value)
+    {
+    }
+    double next() override
+    {
+        ++m_draws;
+        return m_value;
+    }
+    long draws() const { return m_draws; }
+
+private:
+    double m_value;
+    long m_draws { 0 };
+};
+
+// Splits text at CR LF; a final CR LF gives no empty last line.
+std::vector<std::string> crlf_lines(const std::string& text);
+
+} // namespace bogus::testing

@@ -1,0 +1,260 @@
+// The bogus windows driven as a user would, offscreen, on small files in a
+// temporary folder.
+#include "about_window.h"
+#include "fixture.h"
+#include "main_window.h"
+#include "message_recorder.h"
+#include "page_generator.h"
+#include "snapshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+
+using namespace bogus;
+using bogus::testing::crlf_lines;
+using bogus::testing::TempFolder;
+using common::test_support::MessageRecorder;
+
+namespace {
+
+struct BogusWindow : ::testing::Test {
+    TempFolder folder;
+    MessageRecorder messages;
+    std::unique_ptr<Form1> window;
+
+    BogusWindow()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("bogus"));
+        folder.write(words_file, "alpha\nbeta\ngamma\ndelta\n");
+        folder.write(random_file, "first\r\nsecond\r\nthird\r\n");
+        folder.write(basewords_file, "# phrases\nWelcome to\nPlease write to\n");
+        folder.write(html_file, "[start]\n.com\n.net\n[end]\n");
+        window = std::make_unique<Form1>(folder.path());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    template <typename T> T* find(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString status() const { return find<QLabel>("Label5")->text(); }
+    bool busy_pointer() const
+    {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    // Lets the one-shot timer fire and the run end.
+    void wait_for_status(const QString& text) const
+    {
+        for (int i = 0; i < 100 && status() != text; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(status(), text);
+    }
+    Form2* about_window() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* about = qobject_cast<Form2*>(widget); about && about->isVisible())
+                return about;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
+{
+    EXPECT_EQ(window->windowTitle(), "Vandra Bogus E-Mail Webpage Generator ;-)");
+    EXPECT_EQ(window->base_dir(), folder.path());
+    struct Field {
+        const char* name;
+        const char* text;
+        const char* caption;
+        const char* label;
+    };
+    for (Field field : { Field { "Text2", "10", "Filesize ...", "Label8" }, Field { "Text3", "Invented Name", "Author", "Label2" },
+             Field { "Text4", "Catchy Title", "Page Title", "Label3" },
+             Field { "Text5", "Appropriate sentence", "Opening Tag", "Label9" },
+             Field { "Text6", "Closing remark", "Closing Tag", "Label10" },
+             Field { "Text1", "filename.html", "HTML Page Name", "Label6" } }) {
+        auto* edit = find<QLineEdit>(field.name);
+        EXPECT_EQ(edit->text(), field.text) << field.name;
+        EXPECT_EQ(edit->accessibleName(), field.caption) << field.name;
+        EXPECT_EQ(find<QLabel>(field.label)->text(), field.caption) << field.label;
+    }
+    auto* check = find<QCheckBox>("Check1");
+    EXPECT_EQ(check->text(), "Random Names");
+    EXPECT_EQ(check->accessibleName(), "Random Names");
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(find<QLabel>("Label4")->text(), "1-100 (arbitrary)");
+    EXPECT_EQ(find<QLabel>("Label7")->text(), "Status ...");
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_EQ(find<QLabel>("Label5")->accessibleName(), "") << "the status is read by its text";
+    EXPECT_EQ(find<QPushButton>("Command1")->text(), "&Create Page");
+    EXPECT_EQ(find<QPushButton>("Command2")->text(), "E&xit");
+    EXPECT_EQ(find<QPushButton>("Command2")->accessibleName(), "Exit");
+    for (const char* name : { "Timer1", "Timer2" }) {
+        auto* timer = find<QTimer>(name);
+        EXPECT_FALSE(timer->isActive()) << name;
+        EXPECT_TRUE(timer->isSingleShot()) << name;
+        EXPECT_EQ(timer->interval(), 100) << name;
+    }
+    EXPECT_EQ(find<QMenu>("file")->title(), "&File");
+    EXPECT_EQ(find<QAction>("file_rand")->text(), "&Randomise Wordfile");
+    EXPECT_EQ(find<QAction>("exit")->text(), "E&xit");
+    EXPECT_EQ(find<QMenu>("hlp")->title(), "&Help");
+    EXPECT_EQ(find<QAction>("about")->text(), "&About");
+    common::test_support::save_snapshot(*window, "bogus_form1");
+    QLabel icon;
+    icon.setPixmap(window->windowIcon().pixmap(64));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    common::test_support::save_snapshot(icon, "bogus_icon");
+}
+
+TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
+{
+    find<QLineEdit>("Text3")->setText("Jo Bloggs");
+    find<QLineEdit>("Text4")->setText(QString::fromUtf8("Caf\u00e9 Corner"));
+    find<QLineEdit>("Text1")->setText("mine.html");
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(status(), "Writing Page");
+    EXPECT_TRUE(busy_pointer());
+    EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
+    find<QAction>("file_rand")->trigger();
+    EXPECT_EQ(messages.count(), 0u) << "no second run starts before the first ends";
+    EXPECT_EQ(status(), "Writing Page");
+    wait_for_status("Complete");
+    EXPECT_FALSE(busy_pointer());
+    EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(messages.count(), 0u);
+    auto lines = crlf_lines(folder.read("mine.html"));
+    ASSERT_GE(lines.size(), 18u);
+    EXPECT_THAT(lines[11], ::testing::EndsWith(" - Jo Bloggs</small></center>"));
+    EXPECT_EQ(lines.back(), "</html>");
+    EXPECT_EQ(lines[4], "<title>Caf\xe9 Corner</title>") << "written in the page's code page, ISO-8859-1";
+    EXPECT_EQ(find<QLineEdit>("Text3")->text(), "Jo Bloggs") << "fields keep what was typed";
+    common::test_support::save_snapshot(*window, "bogus_form1_complete");
+}
+
+TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
+{
+    auto* opening = find<QLineEdit>("Text5");
+    opening->setFocus();
+    QTest::keyClick(opening, Qt::Key_Return);
+    EXPECT_EQ(status(), "Writing Page");
+    wait_for_status("Complete");
+    EXPECT_TRUE(folder.exists("filename.html"));
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(messages.count(), 0u) << "no question before ending";
+}
+
+TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
+{
+    for (const char* name : { "Text1", "Text2", "Text3", "Text4", "Text5", "Text6" }) {
+        auto* field = find<QLineEdit>(name);
+        QString before = field->text();
+        QTest::mouseDClick(field, Qt::LeftButton);
+        EXPECT_EQ(field->text(), QString(name) == "Text2" ? before : QString()) << name;
+    }
+}
+
+TEST_F(BogusWindow, RandomiseWarnsThenWritesANewExtract)
+{
+    QString status_while_open;
+    messages.while_open([&](const common::MessageRequest&) { status_while_open = status(); });
+    find<QAction>("file_rand")->trigger();
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "This is a slow process. Please be patient");
+    EXPECT_EQ(messages.last().title, "bogus");
+    EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::None);
+    EXPECT_EQ(status_while_open, "Idle");
+    EXPECT_EQ(status(), "Randomising");
+    EXPECT_TRUE(busy_pointer());
+    wait_for_status("Complete");
+    EXPECT_FALSE(busy_pointer());
+    auto lines = crlf_lines(folder.read(random_file));
+    ASSERT_EQ(lines.size(), 2000u);
+    for (const auto& line : lines)
+        ASSERT_THAT(line, ::testing::AnyOf("alpha", "beta", "gamma"));
+}
+
+TEST_F(BogusWindow, FailuresAreShownAndTheWindowReturnsToIdle)
+{
+    struct Row {
+        const char* page_name;
+        const char* missing;
+        const char* message_part;
+    };
+    for (Row row : { Row { "filename.html", basewords_file, basewords_file }, Row { "../x.html", nullptr, "plain file name" } }) {
+        if (row.missing)
+            std::filesystem::remove(folder.file(row.missing));
+        messages.clear();
+        find<QLineEdit>("Text1")->setText(row.page_name);
+        QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+        wait_for_status("Idle");
+        EXPECT_FALSE(busy_pointer()) << row.page_name;
+        ASSERT_EQ(messages.count(), 1u) << row.page_name;
+        EXPECT_THAT(messages.last().text.toStdString(), ::testing::HasSubstr(row.message_part));
+        EXPECT_EQ(messages.last().icon, common::MessageIcon::Stop);
+        EXPECT_FALSE(folder.exists("filename.html"));
+    }
+    std::filesystem::remove(folder.file(words_file));
+    messages.clear();
+    find<QAction>("file_rand")->trigger();
+    wait_for_status("Idle");
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_THAT(messages.last().text.toStdString(), ::testing::HasSubstr(folder.file(words_file)));
+    EXPECT_EQ(folder.read(random_file), "first\r\nsecond\r\nthird\r\n");
+}
+
+TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
+{
+    find<QAction>("about")->trigger();
+    find<QAction>("about")->trigger();
+    Form2* about = about_window();
+    ASSERT_NE(about, nullptr);
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        shown += qobject_cast<Form2*>(widget) && widget->isVisible();
+    EXPECT_EQ(shown, 1) << "one about window";
+    EXPECT_EQ(about->windowModality(), Qt::NonModal);
+    EXPECT_EQ(about->windowTitle(), "About Vandra Bogus E-Mail Webpage Generator");
+    auto label = [&](const char* name) { return about->findChild<QLabel*>(name)->text(); };
+    EXPECT_THAT(label("Label1").toStdString(), ::testing::StartsWith("This program was developed to generate"));
+    EXPECT_THAT(label("Label1").toStdString(), ::testing::EndsWith("same directory (folder) as BOGUS.EXE"));
+    EXPECT_THAT(label("Label3").toStdString(), ::testing::HasSubstr("60,387 words"));
+    EXPECT_THAT(label("Label4").toStdString(), ::testing::HasSubstr("such as <b>bold</b>, paragraph breaks"));
+    EXPECT_EQ(about->findChild<QLabel*>("Label4")->textFormat(), Qt::PlainText) << "the tags show as typed";
+    EXPECT_EQ(label("Label6"),
+        "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely useless to "
+        "the scum spammers!");
+    EXPECT_FALSE(label("Label2").isEmpty());
+    EXPECT_FALSE(label("Label7").isEmpty());
+    common::test_support::save_snapshot(*about, "bogus_form2");
+
+    QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(about_window(), nullptr);
+    EXPECT_TRUE(window->isVisible()) << "the main window stays";
+
+    find<QAction>("about")->trigger();
+    ASSERT_NE(about_window(), nullptr);
+    window->close();
+    EXPECT_EQ(about_window(), nullptr) << "closing the main window ends the program";
+}
