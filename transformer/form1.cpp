@@ -1,0 +1,499 @@
+#include "form1.h"
+
+#include "desktop.h"
+#include "number_text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using common::name_control;
+using common::to_qt;
+using common::to_text;
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+const QString approx_caption = QStringLiteral("Rectified DC (Approx)");
+const QString plus_minus_caption = QStringLiteral("Rectified DC Volts (+/-)");
+const QString data_error_title = QStringLiteral("Transformer Calculator Data Error");
+
+struct Row {
+    int field;
+    const char* caption_label;
+    const char* caption;
+    const char* unit_label; // nullptr when the row has no unit
+    const char* unit;
+};
+
+// Rows top to bottom, as on screen.
+const Row input_rows[] = {
+    { 1, "Label1", "Primary Resistance", "Label3", "Ohms" },
+    { 2, "Label2", "Secondary Resistance", "Label4", "Ohms" },
+    { 3, "Label5", "Secondary Volts (No Load)", "Label6", "Volts AC" },
+    { 4, "Label7", "Rated Voltage (Full Load)", "Label8", "Volts AC" },
+    { 7, "Label13", "Rated VA", nullptr, nullptr },
+    { 5, "Label9", "-3dB Frequency *", "Label10", "kHz" },
+    { 6, "Label11", "-3dB Load Resistance *", "Label12", "Ohms" },
+    { 8, "Label14", "Secondary Load Current", "Label15", "Amps DC" },
+    { 24, "Label47", "Equiv. Load Resistance", "Label49", "Ohms" },
+    { 9, "Label16", "Filter Cap Size", "Label17", "uF" },
+};
+
+const Row output_rows[] = {
+    { 10, "Label18", "Loaded Voltage", "Label19", "Volts RMS" },
+    { 11, "Label20", "Loaded Current", "Label21", "Amps RMS" },
+    { 12, "Label22", "Voltage Drop", "Label23", "Volts RMS" },
+    { 13, "Label24", "Regulation Factor", "Label25", "% (DC)" },
+    { 14, "Label26", "Nominal Regulation", "Label27", "%" },
+    { 15, "Label28", "Leakage Inductance", "Label29", "mH" },
+    { 16, "Label30", "Copper Loss", "Label31", "Watts" },
+    { 17, "Label32", "Short Circuit Prim. Amps", "Label33", "Amps RMS" },
+    { 22, "Label43", "Primary Current", "Label44", "Amps RMS" },
+    { 25, "Label50", "Secondary Current", "Label48", "Amps Peak" },
+    { 23, "Label45", "Power (at present load)", "Label46", "VA" },
+};
+
+const Row dc_rows[] = {
+    { 18, "Label34", "Rectified DC (Approx)", "Label35", "Peak Volts" },
+    { 19, "Label36", "At DC Load Current", "Label37", "Peak Amps" },
+    { 20, "Label38", "Ripple Voltage", "Label39", "Volts P-P" },
+    { 21, "Label40", "Duty Cycle", "Label41", "%" },
+};
+
+const char* const mains_settings[] = { "240V 50Hz", "230V 50Hz", "220V 50Hz", "120V 60Hz", "115V 60Hz" };
+
+// Fields the user types into; the others only show results.
+bool is_editable(int field) { return field <= 9 || field == 25; }
+
+QString picture(double value) { return to_qt(common::picture_text(value)); }
+QString general(double value) { return to_qt(common::general_text(value)); }
+double number(const QLineEdit* field) { return common::lenient_number(to_text(field->text())); }
+
+QLabel* make_label(const char* name, const QString& caption, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(caption);
+    label->setObjectName(name);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QGroupBox* make_frame(const char* name, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption);
+    frame->setObjectName(name);
+    return frame;
+}
+
+} // namespace
+
+QString Form1::window_title() { return QStringLiteral("Vandra Transformer Calculator"); }
+
+QString Form1::default_instructions()
+{
+    return QStringLiteral("Instructions and comments will appear here when you place the mouse cursor over any "
+                          "of the data input or output field labels.")
+        + crlf + crlf
+        + QStringLiteral("The purpose of the program is to allow you to determine the characteristics of a "
+                         "transformer, given the typically minimal information provided by the manufacturer.  "
+                         "Note that the input fields marked * are the ONLY optional values.");
+}
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("Form1");
+    build_menus();
+    build_layout();
+    link_secondary_windows();
+    install_field_help();
+    command2_click();
+}
+
+void Form1::build_menus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName("file");
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, void (Form1::*handler)()) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    m_file_load = add(file, "file_load", tr("&Load"), &Form1::file_load_click);
+    m_file_save = add(file, "file_save", tr("&Save"), &Form1::file_save_click);
+    m_file_print = add(file, "file_print", tr("&Print"), &Form1::file_print_click);
+    m_file_exit = add(file, "file_exit", tr("E&xit"), &Form1::command3_click);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName("help");
+    QMenu* circuit = help->addMenu(tr("&Circuit"));
+    circuit->setObjectName("help_circuit");
+    circuit->menuAction()->setObjectName("help_circuit");
+    m_help_circuit_equiv = add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"), &Form1::help_circuit_equiv_click);
+    m_help_circuit_test = add(circuit, "help_circuit_test", tr("&Test Circuits"), &Form1::help_circuit_test_click);
+    m_help_help = add(help, "help_help", tr("&Help"), &Form1::help_help_click);
+    m_help_about = add(help, "help_about", tr("&About"), &Form1::help_about_click);
+}
+
+void Form1::build_layout()
+{
+    auto* client = new QWidget;
+    client->setObjectName("client");
+    QPalette white = client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client->setPalette(white);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    auto add_rows = [this](QGroupBox* frame, auto& rows) {
+        auto* grid = new QGridLayout(frame);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(4);
+        int r = 0;
+        for (const Row& row : rows) {
+            QLabel* caption = make_label(row.caption_label, row.caption, Qt::AlignRight);
+            auto* text = new QLineEdit;
+            name_control(text, QStringLiteral("Text%1").arg(row.field), row.caption);
+            text->setFixedWidth(80);
+            if (!is_editable(row.field)) {
+                text->setReadOnly(true);
+                text->setFocusPolicy(Qt::NoFocus);
+            }
+            m_text[row.field] = text;
+            grid->addWidget(caption, r, 0);
+            grid->addWidget(text, r, 1);
+            if (row.unit_label)
+                grid->addWidget(make_label(row.unit_label, row.unit, Qt::AlignLeft), r, 2);
+            if (row.field == 18)
+                m_label34 = caption;
+            ++r;
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnMinimumWidth(2, 70);
+        return grid;
+    };
+
+    QGroupBox* frame1 = make_frame("Frame1", tr("Input Parameters"));
+    QGridLayout* inputs = add_rows(frame1, input_rows);
+    QLabel* label51 = make_label("Label51", tr("Mains Voltage && Freq."), Qt::AlignLeft);
+    m_combo1 = new QComboBox;
+    name_control(m_combo1, "Combo1", label51->text());
+    m_combo1->setEditable(true);
+    m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* setting : mains_settings)
+        m_combo1->addItem(setting);
+    m_combo1->setCurrentText(mains_settings[0]);
+    label51->setBuddy(m_combo1); // shows "&&" as a single "&"
+    const int last = inputs->rowCount();
+    inputs->addWidget(label51, last, 0, 1, 1);
+    inputs->addWidget(m_combo1, last, 1, 1, 2);
+
+    QGroupBox* frame2 = make_frame("Frame2", tr("Output Parameters"));
+    add_rows(frame2, output_rows);
+    QGroupBox* frame3 = make_frame("Frame3", tr("DC Conditions"));
+    add_rows(frame3, dc_rows);
+
+    QGroupBox* frame4 = make_frame("Frame4", tr("Instructions && Comments"));
+    m_label42 = new QLabel;
+    m_label42->setObjectName("Label42");
+    m_label42->setWordWrap(true);
+    m_label42->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* instructions = new QVBoxLayout(frame4);
+    instructions->addWidget(m_label42);
+
+    auto make_button = [this](const char* name, const QString& caption, void (Form1::*handler)()) {
+        auto* button = new QPushButton(caption);
+        name_control(button, name, caption);
+        // Enter on a focused button presses that button, as Enter elsewhere
+        // presses Calculate.
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, handler);
+        return button;
+    };
+    m_command1 = make_button("Command1", tr("&Calculate"), &Form1::command1_click);
+    m_command4 = make_button("Command4", tr("&Reset"), &Form1::command4_click);
+    m_command2 = make_button("Command2", tr("Clear &All"), &Form1::command2_click);
+    m_command3 = make_button("Command3", tr("E&xit"), &Form1::command3_click);
+    m_command1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : { m_command1, m_command4, m_command2, m_command3 })
+        buttons->addWidget(button);
+
+    auto* line2 = new QFrame;
+    line2->setObjectName("Line2");
+    line2->setFrameShape(QFrame::HLine);
+    line2->setFrameShadow(QFrame::Plain);
+    line2->setLineWidth(1);
+    line2->setFixedHeight(3);
+    QPalette line_colour = line2->palette();
+    line_colour.setColor(QPalette::WindowText, Qt::darkGray);
+    line2->setPalette(line_colour);
+
+    auto* columns = new QGridLayout;
+    columns->setSpacing(8);
+    columns->addWidget(frame1, 0, 0);
+    columns->addWidget(frame4, 1, 0, 2, 1);
+    columns->addWidget(frame2, 0, 1);
+    columns->addWidget(frame3, 1, 1);
+    columns->addLayout(buttons, 2, 1);
+    columns->setRowStretch(1, 1);
+    auto* outer = new QVBoxLayout(client);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(line2);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addLayout(columns);
+    outer->addLayout(body);
+
+    // Leaving Text7 fills in Text6 before the user reaches it; leaving Text8
+    // fills in Text24.
+    QWidget* order[] = { m_text[1], m_text[2], m_text[3], m_text[4], m_text[7], m_text[5], m_text[6], m_text[8],
+        m_text[9], m_command1, m_command2, m_command3, m_command4, m_text[25], m_combo1 };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (int n : { 4, 7, 8 })
+        m_text[n]->installEventFilter(this);
+    common::on_event(m_text[18], QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
+    common::on_event(m_label34, QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
+}
+
+Form1::~Form1() = default;
+
+QLineEdit* Form1::field(int number) const { return m_text[number]; }
+
+QString Form1::field_text(const QString& object_name) const
+{
+    if (object_name == m_combo1->objectName())
+        return m_combo1->currentText();
+    for (int n = 1; n <= 25; ++n)
+        if (m_text[n] && m_text[n]->objectName() == object_name)
+            return m_text[n]->text();
+    return {};
+}
+
+void Form1::set_field_text(const QString& object_name, const QString& text)
+{
+    if (object_name == m_combo1->objectName()) {
+        m_combo1->setCurrentText(text);
+        return;
+    }
+    for (int n = 1; n <= 25; ++n)
+        if (m_text[n] && m_text[n]->objectName() == object_name)
+            m_text[n]->setText(text);
+}
+
+void Form1::set_title_suffix(const QString& suffix) { setWindowTitle(window_title() + " - " + suffix); }
+
+void Form1::set_red(QLineEdit* field, bool red)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, red ? QColor(255, 0, 0) : QApplication::palette(field).color(QPalette::Base));
+    field->setPalette(palette);
+}
+
+void Form1::command1_click()
+{
+    transformer::FieldTexts fields;
+    transformer::Cycle cycle;
+    {
+        common::BusyPointer busy;
+        m_label34->setText(approx_caption);
+        for (int n = 1; n <= 9; ++n)
+            fields.text[size_t(n - 1)] = to_text(m_text[n]->text());
+        fields.mains = to_text(m_combo1->currentText());
+        cycle = transformer::run_calculation_cycle(m_model, fields);
+        for (size_t i = 0; i < cycle.runs.size(); ++i) {
+            if (i > 0) {
+                m_text[1]->setText(to_qt(cycle.raised_primary_text));
+                m_text[2]->setText(to_qt(cycle.raised_secondary_text));
+            }
+            show_calculation(cycle.runs[i]);
+        }
+    }
+    const transformer::Calculation& last = cycle.last();
+    if (last.failure == transformer::Failure::DataError) {
+        common::show_message(this,
+            "Please make sure that ALL input data fields are completed.  The only two that may be left blank are"
+                + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
+                + "If these values are omitted, the results will be pessimistic for most toroidal transformers, "
+                  "and optimistic"
+                + crlf + "for typical EI type transformers, because of the default values used.",
+            data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
+    } else if (last.failure == transformer::Failure::CannotDeliver) {
+        common::show_message(this,
+            "The transformer cannot deliver the requested DC load current." + crlf + crlf
+                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA rating.",
+            data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
+    } else if (cycle.warn_overheated) {
+        common::show_message(this,
+            "The transformer will run very hot at this load." + crlf + crlf
+                + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain "
+                  "a more accurate result",
+            QStringLiteral("transformer"));
+    }
+}
+
+// Writes the results of the steps the calculation completed, in their order.
+void Form1::show_calculation(const transformer::Calculation& calc)
+{
+    const transformer::Model& m = calc.model;
+    const int done = calc.completed_step;
+    if (done >= 2) {
+        if (calc.default_corner_load)
+            m_text[6]->setText(picture(m.corner_load_ohms));
+        if (calc.default_corner_khz)
+            m_text[5]->setText(QStringLiteral("5"));
+    }
+    if (done >= 3)
+        m_text[24]->setText(picture(m.equiv_load_ohms));
+    if (done >= 4) {
+        m_text[10]->setText(picture(m.loaded_volts));
+        m_text[11]->setText(picture(m.loaded_amps));
+        m_text[12]->setText(picture(m.volts_drop));
+        m_text[13]->setText(picture(m.regulation_pct));
+        m_text[14]->setText(picture(m.nominal_reg_pct));
+        m_text[15]->setText(picture(m.leakage_mh));
+        m_text[16]->setText(picture(m.copper_watts));
+    }
+    if (done >= 5) {
+        if (calc.overheated) {
+            for (int n : { 16, 1, 2 })
+                set_red(m_text[n], true);
+        } else {
+            set_red(m_text[16], false);
+        }
+        m_text[17]->setText(picture(m.short_circuit_amps));
+    }
+    if (done >= 6) {
+        m_text[22]->setText(picture(m.primary_amps));
+        m_text[23]->setText(picture(m.load_va));
+    }
+    if (done >= 7)
+        m_text[25]->setText(picture(calc.peak_amps));
+    if (done >= 8)
+        m_text[13]->setText(picture(m.regulation_pct));
+    if (done >= 9) {
+        set_red(m_text[21], calc.duty_limited);
+        m_text[18]->setText(picture(m.dc_volts));
+        m_text[19]->setText(picture(m.dc_amps));
+        m_text[20]->setText(picture(m.ripple_volts));
+        m_text[21]->setText(picture(m.duty_pct));
+    }
+}
+
+void Form1::command2_click()
+{
+    for (int n = 1; n <= 25; ++n)
+        m_text[n]->clear();
+    m_model.overheat_state = 0;
+    for (int n : { 16, 1, 2 })
+        set_red(m_text[n], false);
+    m_label34->setText(approx_caption);
+    m_label42->setText(default_instructions());
+    setWindowTitle(window_title());
+}
+
+void Form1::command3_click()
+{
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+void Form1::command4_click()
+{
+    const std::string primary = common::general_text(m_model.saved_primary_ohms);
+    const std::string secondary = common::general_text(m_model.saved_secondary_ohms);
+    m_model.primary_ohms = common::lenient_number(primary);
+    m_model.secondary_ohms = common::lenient_number(secondary);
+    m_text[1]->setText(to_qt(primary));
+    m_text[2]->setText(to_qt(secondary));
+    for (int n : { 16, 1, 2 })
+        set_red(m_text[n], false);
+}
+
+void Form1::file_print_click() { common::print_window(*this); }
+
+void Form1::text18_dbl_click()
+{
+    const double value = number(m_text[18]);
+    if (m_label34->text() == approx_caption) {
+        m_label34->setText(plus_minus_caption);
+        m_text[18]->setText(general(value / 2));
+    } else {
+        m_label34->setText(approx_caption);
+        m_text[18]->setText(general(value * 2));
+    }
+}
+
+void Form1::text4_lost_focus() { m_model.full_load_volts = number(m_text[4]); }
+
+void Form1::text7_lost_focus()
+{
+    m_model.no_load_volts = number(m_text[3]);
+    m_model.rated_va = number(m_text[7]);
+    if (m_model.no_load_volts == 0 || m_model.rated_va == 0)
+        return;
+    m_model.corner_load_ohms = transformer::recommended_corner_load(m_model.no_load_volts, m_model.rated_va);
+    m_text[6]->setText(picture(m_model.corner_load_ohms));
+}
+
+bool Form1::text8_lost_focus()
+{
+    m_model.load_amps = number(m_text[8]);
+    const auto ohms = transformer::equivalent_load(m_model.full_load_volts, m_model.load_amps);
+    if (!ohms) {
+        // A current of 0 gives no resistance: an empty field, never a stale one.
+        m_text[24]->clear();
+        return false;
+    }
+    m_model.equiv_load_ohms = *ohms;
+    m_text[24]->setText(picture(*ohms));
+    return true;
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        command1_click();
+        return;
+    case Qt::Key_Escape:
+        command2_click();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field loses the focus when the user moves to another control, not
+    // when another window or a popup takes it for a while.
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_text[4])
+                text4_lost_focus();
+            else if (watched == m_text[7])
+                text7_lost_focus();
+            else if (watched == m_text[8])
+                text8_lost_focus();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,98 @@
+// The main window of the transformer calculator: the input fields, the
+// results of the model, the instructions area, the buttons and the menus.
+// It reads its fields, runs the model and writes the results back; the data
+// file, the field help and the help and diagram windows hang on it through
+// form1_links.cpp.
+#pragma once
+
+#include "model.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    static QString window_title();         // "Vandra Transformer Calculator"
+    static QString default_instructions(); // the text Label42 starts with
+
+    // The text of an input or result field (Text1 to Text25) or of Combo1.
+    QString field_text(const QString& object_name) const;
+    void set_field_text(const QString& object_name, const QString& text);
+    // The title followed by " - " and the given text (a file name).
+    void set_title_suffix(const QString& suffix);
+
+    // The model record the fields feed.
+    transformer::Model& model() { return m_model; }
+    const transformer::Model& model() const { return m_model; }
+
+    // The handlers, also run by the data-file loader and by tests.
+    void command1_click(); // Calculate
+    void command2_click(); // Clear All
+    void command3_click(); // Exit
+    void command4_click(); // Reset
+    void file_print_click();
+    void text18_dbl_click(); // also Label34
+    void text4_lost_focus();
+    void text7_lost_focus();
+    // Refreshes Text24 from the stored full-load voltage and Text8; false,
+    // with Text24 emptied, when the load current gives no resistance (0).
+    bool text8_lost_focus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* field(int number) const;
+    void set_red(QLineEdit* field, bool red);
+    void show_calculation(const transformer::Calculation& calc);
+    void build_menus();
+    void build_layout();
+
+    // form1_links.cpp: the windows of the data file, the field help, the help
+    // and the diagrams.
+    struct Links;
+    struct LinksDeleter {
+        void operator()(Links* links) const;
+    };
+    void link_secondary_windows();
+    void install_field_help();
+    void file_load_click();
+    void file_save_click();
+    void help_circuit_equiv_click();
+    void help_circuit_test_click();
+    void help_help_click();
+    void help_about_click();
+
+    transformer::Model m_model;
+    std::unique_ptr<Links, LinksDeleter> m_links;
+
+    QLineEdit* m_text[26] {}; // Text1 to Text25 at their numbers
+    QComboBox* m_combo1 { nullptr };
+    QLabel* m_label34 { nullptr };
+    QLabel* m_label42 { nullptr };
+    QPushButton* m_command1 { nullptr };
+    QPushButton* m_command2 { nullptr };
+    QPushButton* m_command3 { nullptr };
+    QPushButton* m_command4 { nullptr };
+    QAction* m_file_load { nullptr };
+    QAction* m_file_save { nullptr };
+    QAction* m_file_print { nullptr };
+    QAction* m_file_exit { nullptr };
+    QAction* m_help_circuit_equiv { nullptr };
+    QAction* m_help_circuit_test { nullptr };
+    QAction* m_help_help { nullptr };
+    QAction* m_help_about { nullptr };
+};

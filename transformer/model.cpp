@@ -1,0 +1,314 @@
+#include "model.h"
+
+#include "number_text.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace transformer {
+
+namespace {
+
+struct MainsEntry {
+    std::string_view text;
+    MainsSetting setting;
+};
+
+constexpr MainsEntry mains_table[] = {
+    { "240V 50Hz", { 240, 50 } },
+    { "230V 50Hz", { 230, 50 } },
+    { "220V 50Hz", { 220, 50 } },
+    { "120V 60Hz", { 120, 60 } },
+    { "115V 60Hz", { 115, 60 } },
+};
+
+// Watches one step: a division by zero or a result that is not finite fails it.
+class Step {
+public:
+    double divide(double dividend, double divisor)
+    {
+        if (divisor == 0)
+            m_ok = false;
+        return dividend / divisor;
+    }
+    bool ok(std::initializer_list<double> results)
+    {
+        for (double value : results)
+            if (!std::isfinite(value))
+                m_ok = false;
+        return m_ok;
+    }
+
+private:
+    bool m_ok { true };
+};
+
+} // namespace
+
+std::optional<MainsSetting> match_mains(std::string_view text)
+{
+    for (const auto& entry : mains_table)
+        if (entry.text == text)
+            return entry.setting;
+    return std::nullopt;
+}
+
+double recommended_corner_load(double no_load_volts, double rated_va)
+{
+    return no_load_volts / (rated_va / no_load_volts);
+}
+
+std::optional<double> equivalent_load(double full_load_volts, double load_amps)
+{
+    double ohms = (full_load_volts * 1.3) / (load_amps * 1.8);
+    if (!std::isfinite(ohms))
+        return std::nullopt;
+    return ohms;
+}
+
+Calculation calculate_transformer(Model& model, const Inputs& inputs)
+{
+    Calculation calc;
+    const int entry_state = model.overheat_state;
+    // Each step works on a copy and hands it over only when it completes, so
+    // a failed step leaves the record with the values of the steps before it.
+    Model m = model;
+    auto fail = [&](int step, Failure failure = Failure::DataError) {
+        model.overheat_state = entry_state;
+        calc.failed_step = step;
+        calc.failure = failure;
+        calc.model = model;
+        return calc;
+    };
+    auto complete = [&](int step) {
+        model = m;
+        calc.completed_step = step;
+    };
+
+    // 1. inputs and mains
+    {
+        Step step;
+        m.primary_ohms = inputs.primary_ohms;
+        m.secondary_ohms = inputs.secondary_ohms;
+        m.no_load_volts = inputs.no_load_volts;
+        m.full_load_volts = inputs.full_load_volts;
+        m.corner_khz = inputs.corner_khz;
+        m.corner_load_ohms = inputs.corner_load_ohms;
+        m.rated_va = inputs.rated_va;
+        m.load_amps = inputs.load_amps;
+        m.filter_uf = inputs.filter_uf;
+        if (auto mains = match_mains(inputs.mains)) {
+            m.mains_volts = mains->volts;
+            m.mains_hz = mains->hz;
+        }
+        m.ripple_factor = m.mains_hz == 50 ? 6 : 5;
+        if (!step.ok({ m.primary_ohms, m.secondary_ohms, m.no_load_volts, m.full_load_volts, m.corner_khz,
+                m.corner_load_ohms, m.rated_va, m.load_amps, m.filter_uf }))
+            return fail(1);
+        complete(1);
+    }
+
+    // 2. defaults of the two optional inputs
+    {
+        Step step;
+        if (m.corner_load_ohms == 0) {
+            m.corner_load_ohms = step.divide(m.no_load_volts, step.divide(m.rated_va, m.no_load_volts));
+            calc.default_corner_load = true;
+        }
+        if (m.corner_khz == 0) {
+            m.corner_khz = 5;
+            calc.default_corner_khz = true;
+        }
+        if (!step.ok({ m.corner_load_ohms })) {
+            calc.default_corner_load = calc.default_corner_khz = false;
+            return fail(2);
+        }
+        complete(2);
+    }
+
+    // 3. equivalent load
+    {
+        Step step;
+        m.equiv_load_ohms = step.divide(m.full_load_volts * 1.3, m.load_amps * 1.8);
+        if (!step.ok({ m.equiv_load_ohms }))
+            return fail(3);
+        complete(3);
+    }
+
+    // 4. the winding with a resistive load
+    {
+        Step step;
+        const double Vs = m.no_load_volts;
+        const double R3 = m.corner_load_ohms;
+        const double f3 = m.corner_khz;
+        const double RL = m.equiv_load_ohms;
+        m.leakage_mh = step.divide(step.divide(R3, 6.3), f3);
+        m.turns_ratio = step.divide(m.mains_volts, Vs);
+        const double N = m.turns_ratio;
+        m.leakage_ohms = step.divide(step.divide(R3 * m.mains_hz, f3), 1000);
+        const double XL = m.leakage_ohms;
+        m.winding_ohms = step.divide(m.primary_ohms, N * N) + m.secondary_ohms;
+        const double Rw = m.winding_ohms;
+        m.source_ohms = std::sqrt(Rw * Rw + XL * XL);
+        m.circuit_res_ohms = Rw + RL;
+        const double Rt = m.circuit_res_ohms;
+        m.circuit_ohms = std::sqrt(Rt * Rt + XL * XL);
+        m.loaded_amps = step.divide(Vs, m.circuit_ohms);
+        const double I = m.loaded_amps;
+        m.loaded_volts = I * RL;
+        m.volts_drop = Vs - m.loaded_volts;
+        m.copper_watts = Rw * (I * I);
+        m.short_circuit_amps = step.divide(step.divide(Vs, m.source_ohms), N);
+        m.nominal_reg_pct = 100 * step.divide(Vs - m.full_load_volts, Vs);
+        m.regulation_pct = 100 * step.divide(m.volts_drop, Vs);
+        if (!step.ok({ m.leakage_mh, m.turns_ratio, m.leakage_ohms, m.winding_ohms, m.source_ohms,
+                m.circuit_res_ohms, m.circuit_ohms, m.loaded_amps, m.loaded_volts, m.volts_drop,
+                m.copper_watts, m.short_circuit_amps, m.nominal_reg_pct, m.regulation_pct }))
+            return fail(4);
+        complete(4);
+    }
+
+    // 5. over-temperature test: strictly above a tenth of the VA rating
+    calc.overheated = m.copper_watts > m.rated_va / 10;
+    if (calc.overheated && m.overheat_state == 0)
+        m.overheat_state = 1;
+    complete(5);
+
+    // 6. power and primary current at this load
+    {
+        Step step;
+        m.load_va = m.copper_watts + m.loaded_volts * m.loaded_amps;
+        m.primary_amps = step.divide(m.loaded_amps, m.turns_ratio);
+        if (!step.ok({ m.load_va, m.primary_amps }))
+            return fail(6);
+        complete(6);
+    }
+
+    // 7. DC search: lower a trial load resistance in steps of 0.1 ohm until
+    // the DC current it draws reaches the wanted current.
+    {
+        Step step;
+        const double V = m.loaded_volts;
+        const double Zs = m.source_ohms;
+        const double Idc = m.load_amps;
+        double R = 100 * V;
+        double Ipk = step.divide(V, R);
+        const double Vpk = 1.414 * V;
+        double Vd = 0;
+        double Vdc = 0;
+        double Ia = 0;
+        if (!step.ok({ Ipk }))
+            return fail(7);
+        for (;;) {
+            Vd = 2 * (Ipk * 0.03 + 0.8);
+            Vdc = (Vpk - Ipk * Zs) - Vd;
+            Ia = step.divide(Vdc, R);
+            Ipk = 3.6 * Ia;
+            Vd = 2 * (Ipk * 0.03 + 0.8);
+            Vdc = (Vpk - Ipk * Zs) - Vd;
+            const bool r_was_positive = R > 0;
+            R = R - 0.1;
+            ++calc.search_passes;
+            if (!step.ok({ Ia }))
+                return fail(7);
+            if (Ia >= Idc)
+                break;
+            // Past zero the current settles near zero and never reaches the
+            // wanted load: the winding cannot deliver it.
+            if (!r_was_positive)
+                return fail(7, Failure::CannotDeliver);
+            if (calc.search_passes >= max_search_passes)
+                return fail(7);
+        }
+        if (!step.ok({ Vd, Vdc, Ia, Ipk }))
+            return fail(7);
+        m.dc_volts = Vdc;
+        m.dc_amps = Ia;
+        calc.peak_amps = Ipk;
+        calc.diode_volts = Vd;
+        complete(7);
+    }
+
+    // 8. regulation behind the rectifier replaces the resistive one
+    {
+        Step step;
+        const double peak = 1.414 * m.no_load_volts;
+        m.regulation_pct = 100 * step.divide((peak - m.dc_volts) + calc.diode_volts, peak);
+        if (!step.ok({ m.regulation_pct }))
+            return fail(8);
+        complete(8);
+    }
+
+    // 9. ripple and duty cycle
+    {
+        Step step;
+        m.ripple_volts = 1000 * (m.ripple_factor * step.divide(m.load_amps, m.filter_uf));
+        if (m.ripple_volts > m.dc_volts)
+            m.ripple_volts = m.dc_volts;
+        const double share = step.divide(m.rated_va, m.load_va);
+        m.duty_pct = 100 * (share * share);
+        if (m.duty_pct > 100)
+            m.duty_pct = 100;
+        if (!step.ok({ m.ripple_volts, m.duty_pct }))
+            return fail(9);
+        calc.duty_limited = m.duty_pct < 100;
+        complete(9);
+    }
+
+    calc.model = model;
+    return calc;
+}
+
+Inputs read_inputs(const FieldTexts& fields)
+{
+    auto number = [&](int index) { return common::lenient_number(fields.text[size_t(index)]); };
+    Inputs inputs;
+    inputs.primary_ohms = number(0);
+    inputs.secondary_ohms = number(1);
+    inputs.no_load_volts = number(2);
+    inputs.full_load_volts = number(3);
+    inputs.corner_khz = number(4);
+    inputs.corner_load_ohms = number(5);
+    inputs.rated_va = number(6);
+    inputs.load_amps = number(7);
+    inputs.filter_uf = number(8);
+    inputs.mains = fields.mains;
+    return inputs;
+}
+
+Cycle run_calculation_cycle(Model& model, FieldTexts& fields)
+{
+    Cycle cycle;
+    for (;;) {
+        const Inputs inputs = read_inputs(fields);
+        Calculation calc = calculate_transformer(model, inputs);
+        // What the window writes into the optional fields is what a re-run
+        // reads back: the default R3 rounded to two decimals.
+        if (calc.completed_step >= 2) {
+            if (calc.default_corner_load)
+                fields.text[5] = common::picture_text(calc.model.corner_load_ohms);
+            if (calc.default_corner_khz)
+                fields.text[4] = "5";
+        }
+        cycle.runs.push_back(calc);
+        if (!calc.succeeded())
+            return cycle;
+        if (model.overheat_state == 2) {
+            cycle.warn_overheated = true;
+            model.overheat_state = 0;
+            return cycle;
+        }
+        if (model.overheat_state != 1)
+            return cycle;
+        model.saved_primary_ohms = inputs.primary_ohms;
+        model.saved_secondary_ohms = inputs.secondary_ohms;
+        fields.text[0] = common::general_text(common::lenient_number(fields.text[0]) * 1.2);
+        fields.text[1] = common::general_text(common::lenient_number(fields.text[1]) * 1.2);
+        cycle.raised_primary_text = fields.text[0];
+        cycle.raised_secondary_text = fields.text[1];
+        model.overheat_state = 2;
+        // the re-run ends with state 2 (warning) or fails, so it is the last
+    }
+}
+
+} // namespace transformer
