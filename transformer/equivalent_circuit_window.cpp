@@ -27,59 +27,59 @@ void draw_equivalent_circuit(QPainter& p)
     sc::maker_logo(p, QRect(4, 4, 28, 28));
 
     // Mains source Vin with the primary stray capacitance C1 across it.
-    sc::ac_source(p, { 40, 110 }, 15);
-    sc::wire(p, { 40, top }, { 40, 95 });
-    sc::wire(p, { 40, 125 }, { 40, bottom });
-    sc::text(p, { 6, 140 }, "Vin");
-    sc::capacitor(p, { 85, top }, { 85, bottom });
-    sc::text(p, { 98, 114 }, "C1");
+    sc::ac_source(p, { 35, 110 }, 15);
+    sc::wire(p, { 35, top }, { 35, 95 });
+    sc::wire(p, { 35, 125 }, { 35, bottom });
+    sc::text(p, { 6, 144 }, "Vin");
+    sc::capacitor(p, { 75, top }, { 75, bottom });
+    sc::text(p, { 88, 114 }, "C1");
 
     // Series winding resistance and leakage inductance along the top line.
-    sc::wire(p, { 40, top }, { 110, top });
-    sc::resistor(p, { 110, top }, { 160, top });
-    sc::text(p, { 126, 36 }, "Rw");
-    sc::inductor(p, { 160, top }, { 225, top }, 4, { 0, -1 });
-    sc::text(p, { 189, 36 }, "L");
-    sc::wire(p, { 225, top }, { 350, top });
-    sc::wire(p, { 40, bottom }, { 350, bottom });
+    sc::wire(p, { 35, top }, { 95, top });
+    sc::resistor(p, { 95, top }, { 145, top });
+    sc::text(p, { 111, 36 }, "Rw");
+    sc::inductor(p, { 145, top }, { 210, top }, 4, { 0, -1 });
+    sc::text(p, { 174, 36 }, "L");
+    sc::wire(p, { 210, top }, { 335, top });
+    sc::wire(p, { 35, bottom }, { 335, bottom });
 
     // Shunt elements across the line: Lp parallel with Rp, then C2.
-    sc::inductor(p, { 250, top }, { 250, bottom }, 6, { 1, 0 });
-    sc::text(p, { 228, 114 }, "Lp");
-    sc::resistor(p, { 288, top }, { 288, bottom });
-    sc::text(p, { 298, 114 }, "Rp");
-    sc::capacitor(p, { 325, top }, { 325, bottom });
-    sc::text(p, { 333, 148 }, "C2");
-    for (qreal x : { 85.0, 250.0, 288.0, 325.0 }) {
+    sc::inductor(p, { 228, top }, { 228, bottom }, 6, { 1, 0 });
+    sc::text(p, { 208, 114 }, "Lp");
+    sc::resistor(p, { 262, top }, { 262, bottom });
+    sc::text(p, { 269, 106 }, "Rp");
+    sc::capacitor(p, { 296, top }, { 296, bottom });
+    sc::text(p, { 289, 140 }, "C2");
+    for (qreal x : { 75.0, 228.0, 262.0, 296.0 }) {
         sc::junction(p, { x, top });
         sc::junction(p, { x, bottom });
     }
 
     // The ideal transformer: N1, the core, N2, and Vout at the terminals.
-    sc::inductor(p, { 350, top }, { 350, bottom }, 6, { 1, 0 });
-    p.drawLine(QPointF(365, 74), QPointF(365, 146));
-    p.drawLine(QPointF(370, 74), QPointF(370, 146));
-    sc::inductor(p, { 385, secondary_top }, { 385, secondary_bottom }, 6, { -1, 0 });
-    sc::text(p, { 332, 86 }, "N1");
-    sc::text(p, { 390, 86 }, "N2");
-    sc::wire(p, { 385, secondary_top }, { 435, secondary_top });
-    sc::wire(p, { 385, secondary_bottom }, { 435, secondary_bottom });
-    sc::terminal(p, { 435, secondary_top });
-    sc::terminal(p, { 435, secondary_bottom });
-    sc::text(p, { 414, 114 }, "Vout");
+    sc::inductor(p, { 335, top }, { 335, bottom }, 6, { 1, 0 });
+    p.drawLine(QPointF(349, 74), QPointF(349, 146));
+    p.drawLine(QPointF(354, 74), QPointF(354, 146));
+    sc::inductor(p, { 368, secondary_top }, { 368, secondary_bottom }, 6, { -1, 0 });
+    sc::text(p, { 315, 86 }, "N1");
+    sc::text(p, { 373, 86 }, "N2");
+    sc::wire(p, { 368, secondary_top }, { 436, secondary_top });
+    sc::wire(p, { 368, secondary_bottom }, { 436, secondary_bottom });
+    sc::terminal(p, { 436, secondary_top });
+    sc::terminal(p, { 436, secondary_bottom });
+    sc::text(p, { 412, 114 }, "Vout");
     p.save();
     p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    p.drawRect(QRectF(342, 60, 58, 102));
+    p.drawRect(QRectF(311, 60, 84, 102));
     p.restore();
-    sc::text(p, { 326, 190 }, "Ideal transformer");
+    sc::text(p, { 306, 190 }, "Ideal transformer");
 
     // Cp-s bridges the primary and the secondary above the core.
-    sc::wire(p, { 350, top }, { 350, 22 });
-    sc::junction(p, { 350, top });
-    sc::capacitor(p, { 350, 22 }, { 410, 22 });
-    sc::wire(p, { 410, 22 }, { 410, secondary_top });
-    sc::junction(p, { 410, secondary_top });
-    sc::text(p, { 367, 12 }, "Cp-s");
+    sc::wire(p, { 335, top }, { 335, 20 });
+    sc::junction(p, { 335, top });
+    sc::capacitor(p, { 335, 20 }, { 400, 20 });
+    sc::wire(p, { 400, 20 }, { 400, secondary_top });
+    sc::junction(p, { 400, secondary_top });
+    sc::text(p, { 406, 24 }, "Cp-s");
 }
 
 struct HotSpot {
@@ -89,19 +89,19 @@ struct HotSpot {
 
 // Over the parts they name; later ones lie on top of earlier ones.
 const HotSpot hot_spots[] = {
-    { "Label10", { 2, 88, 56, 58 } },    // Vin
-    { "Label11", { 72, 98, 44, 24 } },   // C1
+    { "Label10", { 2, 88, 52, 62 } },    // Vin
+    { "Label11", { 60, 98, 46, 24 } },   // C1
     { "Label12", { 2, 2, 32, 32 } },     // the maker's logo
-    { "Label13", { 106, 24, 58, 36 } },  // Rw
-    { "Label14", { 164, 24, 64, 36 } },  // L
-    { "Label15", { 226, 76, 36, 68 } },  // Lp
-    { "Label16", { 276, 76, 40, 68 } },  // Rp
-    { "Label17", { 314, 96, 26, 56 } },  // C2
-    { "Label18", { 362, 0, 42, 34 } },   // Cp-s
-    { "Label19", { 330, 74, 32, 72 } },  // N1
-    { "Label20", { 374, 74, 32, 72 } },  // N2
-    { "Label21", { 362, 68, 12, 84 } },  // the ideal transformer's core
-    { "Label22", { 408, 58, 42, 104 } }, // Vout
+    { "Label13", { 92, 24, 56, 36 } },   // Rw
+    { "Label14", { 150, 24, 60, 36 } },  // L
+    { "Label15", { 204, 76, 40, 68 } },  // Lp
+    { "Label16", { 246, 76, 38, 68 } },  // Rp
+    { "Label17", { 286, 98, 25, 48 } },  // C2
+    { "Label18", { 352, 6, 88, 26 } },   // Cp-s
+    { "Label19", { 313, 72, 32, 76 } },  // N1
+    { "Label20", { 359, 72, 34, 76 } },  // N2
+    { "Label21", { 345, 66, 13, 88 } },  // the ideal transformer's core
+    { "Label22", { 405, 70, 45, 80 } },  // Vout
 };
 
 } // namespace

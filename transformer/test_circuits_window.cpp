@@ -26,7 +26,7 @@ void draw_transformer(QPainter& p, qreal primary_x, qreal secondary_x, qreal top
 
 void draw_test_circuits(QPainter& p)
 {
-    // Winding resistance: supply, 10 ohm resistor, winding, DC voltmeter across it.
+    // Winding resistance: supply, 10 ohm resistor, DC voltmeter across the winding.
     p.drawRect(QRectF(10, 24, 76, 58));
     sc::text(p, { 20, 46 }, "+");
     sc::text(p, { 20, 72 }, "-");
@@ -36,41 +36,41 @@ void draw_test_circuits(QPainter& p)
     sc::wire(p, { 90, 38 }, { 120, 38 });
     sc::resistor(p, { 120, 38 }, { 175, 38 });
     sc::text(p, { 116, 24 }, "10 ohm 10W");
-    sc::wire(p, { 175, 38 }, { 250, 38 });
-    sc::wire(p, { 90, 70 }, { 230, 70 });
-    sc::wire(p, { 230, 70 }, { 250, 70 });
-    draw_transformer(p, 250, 280, 38, 70);
-    sc::wire(p, { 250, 38 }, { 340, 38 });
-    sc::wire(p, { 250, 70 }, { 340, 70 });
-    sc::junction(p, { 250, 38 });
-    sc::junction(p, { 250, 70 });
-    sc::meter(p, { 340, 54 }, 12, "V");
-    sc::text(p, { 356, 58 }, "DC");
+    sc::wire(p, { 175, 38 }, { 265, 38 });
+    sc::wire(p, { 90, 70 }, { 265, 70 });
+    sc::wire(p, { 215, 38 }, { 215, 42 });
+    sc::wire(p, { 215, 66 }, { 215, 70 });
+    sc::meter(p, { 215, 54 }, 12, "V");
+    sc::junction(p, { 215, 38 });
+    sc::junction(p, { 215, 70 });
+    draw_transformer(p, 265, 295, 38, 70);
 
     // -3 dB frequency: oscillator, amplifier, winding, R-3dB and AC voltmeter.
     p.drawRect(QRectF(10, 128, 76, 50));
     sc::ac_source(p, { 48, 153 }, 13);
     sc::terminal(p, { 86, 140 });
     sc::terminal(p, { 86, 168 });
-    sc::wire(p, { 90, 140 }, { 130, 140 });
-    p.drawPolygon(QList<QPointF> { { 130, 128 }, { 130, 176 }, { 170, 152 } });
-    sc::wire(p, { 170, 152 }, { 190, 152 });
+    sc::wire(p, { 90, 140 }, { 120, 140 });
+    p.drawPolygon(QList<QPointF> { { 120, 128 }, { 120, 176 }, { 160, 152 } });
+    sc::wire(p, { 160, 152 }, { 190, 152 });
     sc::wire(p, { 190, 152 }, { 190, 138 });
-    sc::wire(p, { 190, 138 }, { 220, 138 });
+    sc::wire(p, { 190, 138 }, { 240, 138 });
     sc::wire(p, { 90, 168 }, { 100, 168 });
     sc::wire(p, { 100, 168 }, { 100, 182 });
-    sc::wire(p, { 100, 182 }, { 220, 182 });
-    sc::wire(p, { 150, 164 }, { 150, 182 });
-    sc::junction(p, { 150, 182 });
-    draw_transformer(p, 220, 250, 138, 182);
-    sc::wire(p, { 250, 138 }, { 370, 138 });
-    sc::wire(p, { 250, 182 }, { 370, 182 });
-    sc::resistor(p, { 300, 138 }, { 300, 182 });
-    sc::text(p, { 310, 164 }, "R-3dB");
-    sc::junction(p, { 300, 138 });
-    sc::junction(p, { 300, 182 });
-    sc::meter(p, { 370, 160 }, 12, "V");
-    sc::text(p, { 386, 164 }, "AC");
+    sc::wire(p, { 100, 182 }, { 240, 182 });
+    sc::wire(p, { 140, 164 }, { 140, 182 });
+    sc::junction(p, { 140, 182 });
+    draw_transformer(p, 240, 270, 138, 182);
+    sc::wire(p, { 270, 138 }, { 390, 138 });
+    sc::wire(p, { 270, 182 }, { 390, 182 });
+    sc::resistor(p, { 320, 138 }, { 320, 182 });
+    sc::text(p, { 330, 164 }, "R-3dB");
+    sc::junction(p, { 320, 138 });
+    sc::junction(p, { 320, 182 });
+    sc::wire(p, { 390, 138 }, { 390, 148 });
+    sc::wire(p, { 390, 172 }, { 390, 182 });
+    sc::meter(p, { 390, 160 }, 12, "V");
+    sc::text(p, { 406, 164 }, "AC");
 }
 
 struct Place {
@@ -78,17 +78,17 @@ struct Place {
     QRect area;
 };
 
-// Over the parts their texts describe, in the order of hot_spot_help().
+// Over the parts their texts describe.
 const Place hot_spots[] = {
     { "Label10", { 10, 24, 80, 58 } },   // DC power supply
     { "Label11", { 114, 12, 68, 36 } },  // 10 ohm resistor
-    { "Label12", { 240, 30, 52, 48 } },  // upper transformer
-    { "Label13", { 326, 40, 50, 28 } },  // DC voltmeter
+    { "Label12", { 252, 30, 56, 48 } },  // upper transformer
+    { "Label13", { 200, 40, 30, 28 } },  // DC voltmeter
     { "Label14", { 10, 128, 80, 50 } },  // audio oscillator
-    { "Label15", { 128, 126, 46, 52 } }, // amplifier
-    { "Label16", { 210, 132, 52, 56 } }, // lower transformer
-    { "Label17", { 288, 144, 54, 32 } }, // load resistor R-3dB
-    { "Label18", { 356, 146, 50, 28 } }, // AC voltmeter
+    { "Label15", { 118, 126, 46, 52 } }, // amplifier
+    { "Label16", { 227, 132, 56, 56 } }, // lower transformer
+    { "Label17", { 308, 144, 58, 32 } }, // load resistor R-3dB
+    { "Label18", { 376, 146, 54, 28 } }, // AC voltmeter
 };
 
 } // namespace
@@ -125,14 +125,14 @@ Form5::Form5(QWidget* parent)
 
     auto* picture = new sc::Picture(QSize(451, 207), draw_test_circuits, this);
     picture->add_caption("Label6", "Winding Resistance Test", { 4, 2, 200, 16 }, true);
-    picture->add_caption("Label1", "DC Power Supply", { 10, 84, 110, 16 });
-    picture->add_caption("Label8", "D.U.T.", { 244, 78, 50, 16 });
-    picture->add_caption("Label4", "DC Voltmeter", { 310, 78, 100, 16 });
+    picture->add_caption("Label1", "DC Power Supply", { 10, 84, 120, 16 });
+    picture->add_caption("Label4", "DC Voltmeter", { 180, 84, 80, 16 });
+    picture->add_caption("Label8", "D.U.T.", { 262, 84, 50, 16 });
     picture->add_caption("Label7", "-3dB Frequency Test", { 4, 106, 200, 16 }, true);
     picture->add_caption("Label2", "Audio Oscillator", { 4, 186, 100, 16 });
-    picture->add_caption("Label3", "Small Power Amplifier", { 106, 186, 130, 16 });
-    picture->add_caption("Label9", "D.U.T.", { 215, 186, 50, 16 });
-    picture->add_caption("Label5", "AC Voltmeter", { 340, 186, 100, 16 });
+    picture->add_caption("Label3", "Small Power Amplifier", { 100, 186, 130, 16 });
+    picture->add_caption("Label9", "D.U.T.", { 238, 186, 50, 16 });
+    picture->add_caption("Label5", "AC Voltmeter", { 360, 186, 88, 16 });
     for (const auto& place : hot_spots) {
         const TestCircuitHelp& help = *std::find_if(hot_spot_help().begin(), hot_spot_help().end(),
             [&](const TestCircuitHelp& h) { return QLatin1String(h.hot_spot) == QLatin1String(place.name); });
