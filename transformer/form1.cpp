@@ -249,6 +249,8 @@ void Form1::build_layout()
     columns->addWidget(frame3, 1, 1);
     columns->addLayout(buttons, 2, 1);
     columns->setRowStretch(1, 1);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 1);
     auto* outer = new QVBoxLayout(client);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -272,8 +274,6 @@ void Form1::build_layout()
 }
 
 Form1::~Form1() = default;
-
-QLineEdit* Form1::field(int number) const { return m_text[number]; }
 
 QString Form1::field_text(const QString& object_name) const
 {
@@ -415,12 +415,11 @@ void Form1::command3_click()
 
 void Form1::command4_click()
 {
-    const std::string primary = common::general_text(m_model.saved_primary_ohms);
-    const std::string secondary = common::general_text(m_model.saved_secondary_ohms);
-    m_model.primary_ohms = common::lenient_number(primary);
-    m_model.secondary_ohms = common::lenient_number(secondary);
-    m_text[1]->setText(to_qt(primary));
-    m_text[2]->setText(to_qt(secondary));
+    // Nothing saved yet gives empty fields.
+    m_model.primary_ohms = m_model.saved_primary_ohms.value_or(0);
+    m_model.secondary_ohms = m_model.saved_secondary_ohms.value_or(0);
+    m_text[1]->setText(to_qt(common::general_text(m_model.saved_primary_ohms)));
+    m_text[2]->setText(to_qt(common::general_text(m_model.saved_secondary_ohms)));
     for (int n : { 16, 1, 2 })
         set_red(m_text[n], false);
 }

@@ -37,7 +37,8 @@ public:
     transformer::Model& model() { return m_model; }
     const transformer::Model& model() const { return m_model; }
 
-    // The handlers, also run by the data-file loader and by tests.
+    // The handlers, also run by the data-file loader and by tests. A loaded
+    // file refreshes Text24 as leaving Text4 and then Text8 does.
     void command1_click(); // Calculate
     void command2_click(); // Clear All
     void command3_click(); // Exit
@@ -55,7 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* field(int number) const;
     void set_red(QLineEdit* field, bool red);
     void show_calculation(const transformer::Calculation& calc);
     void build_menus();

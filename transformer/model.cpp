@@ -288,7 +288,7 @@ Cycle run_calculation_cycle(Model& model, FieldTexts& fields)
             if (calc.default_corner_load)
                 fields.text[5] = common::picture_text(calc.model.corner_load_ohms);
             if (calc.default_corner_khz)
-                fields.text[4] = "5";
+                fields.text[4].assign(1, '5');
         }
         cycle.runs.push_back(calc);
         if (!calc.succeeded())

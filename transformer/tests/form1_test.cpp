@@ -12,8 +12,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
+#include <array>
+
+using common::MessageButtons;
 using common::MessageIcon;
 using common::test_support::MessageRecorder;
 
@@ -36,6 +40,7 @@ protected:
     }
     QString shown(int number) const { return text(number)->text(); }
     QComboBox* combo1() const { return window.findChild<QComboBox*>("Combo1"); }
+    const QString crlf = QStringLiteral("\r\n");
     QLabel* label(const char* name) const { return window.findChild<QLabel*>(name); }
     QPushButton* button(const char* name) const { return window.findChild<QPushButton*>(name); }
     QAction* item(const char* name) const { return window.findChild<QAction*>(name); }
@@ -49,9 +54,20 @@ protected:
     }
     void select_mains(const QString& setting)
     {
-        combo1()->setCurrentText(QString());
+        combo1()->lineEdit()->clear();
         QTest::keyClicks(combo1()->lineEdit(), setting);
     }
+    // Types Text1 to Text9 and the mains text as a user would.
+    void enter(const std::array<QString, 9>& inputs, const QString& mains)
+    {
+        for (int n = 1; n <= 9; ++n)
+            type(n, inputs[size_t(n - 1)]);
+        select_mains(mains);
+    }
+    void enter_first_example() { enter({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz"); }
+    void enter_second_example() { enter({ "20", "1.5", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz"); }
+    void calculate() { QTest::mouseClick(button("Command1"), Qt::LeftButton); }
+    void double_click(QWidget* target) { QTest::mouseDClick(target, Qt::LeftButton); }
 
     Form1 window;
     MessageRecorder messages;
@@ -116,4 +132,267 @@ TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
         EXPECT_EQ(item(name)->text(), caption);
     }
     common::test_support::save_snapshot(window, "transformer_form1_start");
+}
+
+TEST_F(Form1Test, FirstWorkedExample)
+{
+    enter_first_example();
+    calculate();
+    EXPECT_EQ(messages.count(), 0u);
+    const std::pair<int, const char*> expected[] = { { 6, "10.08" }, { 5, "5" }, { 24, "12.04" }, { 10, "51.09" },
+        { 11, "4.24" }, { 12, "3.91" }, { 14, "9.09" }, { 15, "0.32" }, { 16, "16.58" }, { 17, "13.62" },
+        { 22, "0.97" }, { 23, "233.45" }, { 25, "10.82" }, { 13, "25.77" }, { 18, "59.98" }, { 19, "3.01" },
+        { 20, "1.80" }, { 21, "100.00" } };
+    for (const auto& [number, value] : expected)
+        EXPECT_EQ(shown(number), value) << "Text" << number;
+    for (int number : { 1, 2, 16, 21 })
+        EXPECT_FALSE(red(number)) << "Text" << number;
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone";
+    common::test_support::save_snapshot(window, "transformer_form1_first_example");
+}
+
+TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
+{
+    enter_second_example();
+    QTest::keyClick(text(9), Qt::Key_Return);
+    EXPECT_EQ(shown(1), "24");
+    EXPECT_EQ(shown(2), "1.8");
+    const std::pair<int, const char*> expected[] = { { 16, "7.50" }, { 18, "7.54" }, { 19, "1.50" },
+        { 13, "77.96" }, { 20, "1.91" }, { 21, "32.06" }, { 6, "16.20" }, { 5, "5" } };
+    for (const auto& [number, value] : expected)
+        EXPECT_EQ(shown(number), value) << "Text" << number;
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+        "The transformer will run very hot at this load." + crlf + crlf
+            + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain a "
+              "more accurate result");
+    EXPECT_EQ(messages.last().title, "transformer");
+    EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.last().icon, MessageIcon::None);
+    for (int number : { 16, 1, 2, 21 })
+        EXPECT_TRUE(red(number)) << "Text" << number;
+    EXPECT_EQ(window.model().saved_primary_ohms, 20);
+    EXPECT_EQ(window.model().overheat_state, 0);
+    common::test_support::save_snapshot(window, "transformer_form1_second_example");
+
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_EQ(shown(1), "20");
+    EXPECT_EQ(shown(2), "1.5");
+    for (int number : { 16, 1, 2 })
+        EXPECT_FALSE(red(number)) << "Text" << number;
+    EXPECT_TRUE(red(21)) << "Reset leaves the duty cycle alone";
+    EXPECT_EQ(shown(16), "7.50") << "Reset does not recalculate";
+    EXPECT_EQ(messages.count(), 1u);
+}
+
+TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
+{
+    // The fields each step writes; Text13 is written again at step 8.
+    const std::vector<std::vector<int>> step_fields = { {}, {}, {}, { 24 }, { 10, 11, 12, 13, 14, 15, 16 }, { 17 },
+        { 22, 23 }, { 25 }, {}, { 18, 19, 20, 21 } };
+    const QString data_error = "Please make sure that ALL input data fields are completed.  The only two that may be "
+                               "left blank are"
+        + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
+        + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and "
+          "optimistic"
+        + crlf + "for typical EI type transformers, because of the default values used.";
+    const QString cannot_deliver = "The transformer cannot deliver the requested DC load current.";
+    struct Row {
+        const char* name;
+        std::array<QString, 9> inputs;
+        QString mains;
+        int completed_step;
+        QString message_start;
+    };
+    const Row rows[] = {
+        { "all blank", {}, "240V 50Hz", 1, data_error },
+        { "load current 0", { "8", "0.5", "55", "50", "", "", "300", "0", "10000" }, "240V 50Hz", 2, data_error },
+        { "unmatched mains on the first calculation", { "8", "0.5", "55", "50", "", "", "300", "3", "10000" },
+            "250V 50Hz", 3, data_error },
+        { "capacitor 0", { "8", "0.5", "55", "50", "", "", "300", "3", "0" }, "240V 50Hz", 8, data_error },
+        { "20 A wanted", { "8", "0.5", "55", "50", "", "", "300", "20", "10000" }, "240V 50Hz", 6, cannot_deliver },
+        { "loaded voltage below the diode drop", { "8", "0.5", "1", "0.9", "", "", "300", "3", "10000" },
+            "240V 50Hz", 6, cannot_deliver },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.model() = transformer::Model {}; // as at start: no mains setting matched yet
+        QTest::keyClick(text(1), Qt::Key_Escape);
+        enter(row.inputs, row.mains);
+        for (int number = 10; number <= 25; ++number)
+            text(number)->setText("old");
+        messages.clear();
+        messages.while_open([](const common::MessageRequest&) {
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer is back before the message";
+        });
+        calculate();
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last().title, "Transformer Calculator Data Error");
+        EXPECT_EQ(messages.last().icon, MessageIcon::Stop);
+        EXPECT_TRUE(messages.last().text.startsWith(row.message_start)) << messages.last().text.toStdString();
+        for (int step = 1; step < int(step_fields.size()); ++step) {
+            for (int number : step_fields[size_t(step)]) {
+                if (number != 13 || row.completed_step < 4) {
+                    EXPECT_EQ(shown(number) != "old", step <= row.completed_step) << "Text" << number;
+                }
+            }
+        }
+        EXPECT_EQ(shown(6).isEmpty(), row.completed_step < 2) << "the default R3 comes with step 2";
+    }
+}
+
+TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
+{
+    enter({ "2", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz");
+    calculate();
+    ASSERT_EQ(messages.count(), 0u);
+    EXPECT_EQ(shown(20), "1.50") << "ripple factor 5 at 60 Hz";
+    select_mains("110V 60Hz");
+    text(20)->clear();
+    calculate();
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(shown(20), "1.50");
+    EXPECT_EQ(combo1()->currentText(), "110V 60Hz");
+    EXPECT_EQ(combo1()->count(), 5) << "a typed setting is not added to the list";
+}
+
+TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
+{
+    enter_first_example();
+    calculate();
+    ASSERT_EQ(shown(18), "59.98");
+    const double dc_volts = window.model().dc_volts;
+    double_click(text(18));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(shown(18), "29.99");
+    EXPECT_EQ(window.model().dc_volts, dc_volts) << "only the display is halved";
+    double_click(label("Label34"));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(shown(18), "59.98");
+
+    text(18)->setText("45.67");
+    double_click(text(18));
+    EXPECT_EQ(shown(18), "22.835");
+    calculate();
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)") << "Calculate restores the caption";
+    EXPECT_EQ(shown(18), "59.98");
+
+    text(18)->clear();
+    double_click(text(18));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(shown(18), "0");
+}
+
+TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
+{
+    enter_second_example();
+    calculate();
+    ASSERT_TRUE(red(21));
+    window.set_title_suffix("big.tra");
+    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator - big.tra");
+    label("Label42")->setText("something else");
+    double_click(text(18));
+    window.model().overheat_state = 1;
+
+    QTest::keyClick(text(3), Qt::Key_Escape);
+    for (int number = 1; number <= 25; ++number)
+        EXPECT_TRUE(shown(number).isEmpty()) << "Text" << number;
+    for (int number : { 1, 2, 16 })
+        EXPECT_FALSE(red(number)) << "Text" << number;
+    EXPECT_TRUE(red(21));
+    EXPECT_EQ(combo1()->currentText(), "230V 50Hz");
+    EXPECT_EQ(window.model().overheat_state, 0);
+    EXPECT_EQ(window.model().saved_primary_ohms, 20) << "the saved resistances stay";
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(label("Label42")->text(), Form1::default_instructions());
+    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator");
+}
+
+TEST_F(Form1Test, OverTemperatureColoursAndReset)
+{
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "nothing saved yet";
+
+    enter_second_example();
+    calculate();
+    ASSERT_TRUE(red(1) && red(2) && red(16));
+    // A load that no longer overheats the windings: only the loss goes back.
+    type(8, "0.1");
+    calculate();
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_FALSE(red(16));
+    EXPECT_TRUE(red(1) && red(2));
+    EXPECT_EQ(shown(1), "24");
+}
+
+TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
+{
+    // Leaving Text8 before any full-load voltage is stored gives 0.00.
+    type(8, "3");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text(9));
+    EXPECT_EQ(shown(24), "0.00");
+
+    // Leaving Text7 with Text3 blank leaves Text6; with both set it replaces it.
+    type(6, "12");
+    type(7, "300");
+    text(7)->setFocus();
+    QTest::keyClick(text(7), Qt::Key_Tab);
+    EXPECT_EQ(shown(6), "12");
+    type(3, "55");
+    text(7)->setFocus();
+    QTest::keyClick(text(7), Qt::Key_Tab);
+    EXPECT_EQ(shown(6), "10.08");
+    EXPECT_EQ(window.model().corner_load_ohms, 55 / (300.0 / 55));
+
+    // Text4 stores the full-load voltage that Text8 then uses; Text4 is not read again.
+    type(4, "50");
+    text(4)->setFocus();
+    QTest::keyClick(text(4), Qt::Key_Tab);
+    type(4, "99");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(shown(24), "12.04");
+
+    // A current of 0 has no equivalent load: the field is emptied, not left stale.
+    type(8, "");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_TRUE(shown(24).isEmpty());
+    EXPECT_EQ(messages.count(), 0u);
+
+    // The data-file loader refreshes Text24 through the same handlers.
+    window.set_field_text("Text4", "50");
+    window.set_field_text("Text8", "3");
+    window.text4_lost_focus();
+    EXPECT_TRUE(window.text8_lost_focus());
+    EXPECT_EQ(window.field_text("Text24"), "12.04");
+    window.set_field_text("Combo1", "Other");
+    EXPECT_EQ(window.field_text("Combo1"), "Other");
+}
+
+TEST_F(Form1Test, KeysAndButtons)
+{
+    enter_first_example();
+    QTest::keyClick(combo1()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(shown(18), "59.98") << "Enter in the mains box runs Calculate";
+    EXPECT_EQ(combo1()->count(), 5);
+
+    // Enter on a focused button presses that button.
+    button("Command2")->setFocus();
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    EXPECT_TRUE(shown(18).isEmpty());
+
+    // Print goes to the default printer, or says there is none.
+    item("file_print")->trigger();
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_TRUE(messages.last().text.contains("printer"));
+    }
+
+    EXPECT_TRUE(item("file_exit")->isEnabled());
+    item("file_exit")->trigger();
+    EXPECT_FALSE(window.isVisible()) << "Exit closes every window";
 }

@@ -1,0 +1,57 @@
+// One press of Calculate on the first worked example (about 50 900 passes
+// of the DC search): the model alone, and the whole window action with its
+// field reads and writes.
+#include "form1.h"
+#include "model.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+transformer::FieldTexts first_example()
+{
+    return { { "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz" };
+}
+
+void model_calculate(benchmark::State& state)
+{
+    for (auto _ : state) {
+        transformer::Model model;
+        transformer::FieldTexts fields = first_example();
+        auto cycle = transformer::run_calculation_cycle(model, fields);
+        benchmark::DoNotOptimize(cycle);
+    }
+}
+BENCHMARK(model_calculate)->Unit(benchmark::kMicrosecond);
+
+void window_calculate(benchmark::State& state)
+{
+    Form1 window;
+    window.show();
+    const transformer::FieldTexts example = first_example();
+    for (int n = 1; n <= 9; ++n)
+        window.set_field_text(QStringLiteral("Text%1").arg(n), QString::fromStdString(example.text[size_t(n - 1)]));
+    for (auto _ : state) {
+        // blank optional fields, so that every press applies the defaults
+        window.set_field_text("Text5", {});
+        window.set_field_text("Text6", {});
+        window.command1_click();
+    }
+    if (window.field_text("Text18") != "59.98")
+        state.SkipWithError("the window did not show the worked example");
+}
+BENCHMARK(window_calculate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
