@@ -100,7 +100,7 @@ void Form6::fill_drives()
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
             roots << volume.rootPath();
     roots.removeDuplicates();
     roots.sort();

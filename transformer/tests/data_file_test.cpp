@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using transformer::data_file_exists;
 using transformer::data_file_name;
@@ -116,6 +117,16 @@ TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    write(path("kept.tra"), "kept");
+    fs::permissions(path("kept.tra"), fs::perms::owner_read);
+    if (access(path("kept.tra").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user may write read-only files";
+    EXPECT_FALSE(save_data_file(path("kept.tra"), "kept.tra", {}));
+    EXPECT_EQ(read(path("kept.tra")), "kept");
 }
 
 // A save whose writes fail part-way (here: the file size limit, which holds
