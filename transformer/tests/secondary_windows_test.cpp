@@ -23,8 +23,7 @@ using common::test_support::save_snapshot;
 namespace {
 
 // Outlines the hot spots so that a snapshot shows where they lie on the drawing.
-void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name)
-{
+void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name) {
     if (qEnvironmentVariableIsEmpty("SNAPSHOT_DIR"))
         return;
     for (auto* spot : picture->findChildren<QLabel*>())
@@ -35,13 +34,14 @@ void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name)
         spot->setStyleSheet({});
 }
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-void hover(QWidget* control)
-{
+void hover(QWidget* control) {
     ASSERT_NE(control, nullptr);
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), control->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
-        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), control->mapToGlobal(QPointF(1, 1)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
 }
 
@@ -49,15 +49,11 @@ class SecondaryWindowsTest : public testing::Test {
 protected:
     void SetUp() override { window.show(); }
 
-    template <typename Window>
-    QList<Window*> open_windows() const
-    {
+    template <typename Window> QList<Window*> open_windows() const {
         settle();
         return window.findChildren<Window*>();
     }
-    template <typename Window>
-    Window* open(const char* item)
-    {
+    template <typename Window> Window* open(const char* item) {
         window.findChild<QAction*>(item)->trigger();
         auto windows = open_windows<Window>();
         EXPECT_EQ(windows.size(), 1) << item;
@@ -68,8 +64,7 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
-{
+TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop) {
     auto* form2 = open<transformer::Form2>("help_help");
     ASSERT_NE(form2, nullptr);
     EXPECT_EQ(form2->windowTitle(), "Transformer Help");
@@ -79,7 +74,8 @@ TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
     EXPECT_EQ(text1->accessibleName(), "Help text");
     const QString expected = QString::fromStdString(transformer::help_text()).replace("\r\n", "\n");
     EXPECT_EQ(text1->toPlainText(), expected);
-    EXPECT_TRUE(text1->toPlainText().startsWith(QString(43, u' ') + "TRANSFORMER HELP INFORMATION\nINTRODUCTION\n"));
+    EXPECT_TRUE(text1->toPlainText().startsWith(
+        QString(43, u' ') + "TRANSFORMER HELP INFORMATION\nINTRODUCTION\n"));
     EXPECT_EQ(text1->document()->blockCount(), expected.count(u'\n') + 1);
     EXPECT_EQ(text1->verticalScrollBar()->value(), 0);
     EXPECT_GT(text1->verticalScrollBar()->maximum(), 0);
@@ -98,8 +94,7 @@ TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
     EXPECT_TRUE(open_windows<transformer::Form2>().isEmpty());
 }
 
-TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer)
-{
+TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
     auto* form4 = open<transformer::Form4>("help_circuit_equiv");
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->windowTitle(), "TRANSFORMER CIRCUIT");
@@ -143,18 +138,19 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer)
     EXPECT_EQ(form4->findChild<QLabel*>("Label2(9)")->text(), "Primary-Secondary C");
     EXPECT_EQ(form4->findChild<QLabel*>("Label2(4)")->text(), "Primary Stray C");
     EXPECT_TRUE(form4->findChild<QLabel*>("Label7")->text().startsWith(
-        "This program does not make calculations based on stray capacitance, interturn capacitance or "
+        "This program does not make calculations based on stray capacitance, interturn capacitance "
+        "or "
         "primary-secondary capacitance, as these do not affect operation at 50 or 60Hz."));
 
     form4->findChild<QPushButton*>("Command1")->click();
     EXPECT_TRUE(open_windows<transformer::Form4>().isEmpty());
     form4 = open<transformer::Form4>("help_circuit_equiv");
-    EXPECT_EQ(form4->findChild<QLabel*>("Label9")->text(), "Pass mouse pointer over sub-component for more info");
+    EXPECT_EQ(form4->findChild<QLabel*>("Label9")->text(),
+        "Pass mouse pointer over sub-component for more info");
     form4->close();
 }
 
-TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
-{
+TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription) {
     auto* form5 = open<transformer::Form5>("help_circuit_test");
     ASSERT_NE(form5, nullptr);
     EXPECT_EQ(form5->windowTitle(), "TEST CIRCUITS");
@@ -162,7 +158,8 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
     auto* label20 = form5->findChild<QLabel*>("Label20");
     EXPECT_EQ(label19->text(), "Place the Mouse Cursor Over the Point of Interest");
     EXPECT_EQ(label20->text(),
-        "Place the mouse cursor over any section of the above diagrams, and detailed information about the "
+        "Place the mouse cursor over any section of the above diagrams, and detailed information "
+        "about the "
         "component, settings and measurements will be shown.");
     auto* picture = form5->findChild<QWidget*>("Picture1");
     EXPECT_EQ(picture->size(), QSize(451, 207));
@@ -171,22 +168,30 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
     hover(picture->findChild<QLabel*>("Label10"));
     EXPECT_EQ(label19->text(), "DC Power Supply");
     EXPECT_EQ(label20->text(),
-        "Using the values shown here, the supply needs to be capable of at least 1A, and the DC should be "
-        "reasonably smooth.\r\n\r\nThis method is only needed where the transformer resistance is fairly low, and "
-        "it enables accurate measurements with resistances down to 10 milliohms or less.\r\n\r\nFor higher "
+        "Using the values shown here, the supply needs to be capable of at least 1A, and the DC "
+        "should be "
+        "reasonably smooth.\r\n\r\nThis method is only needed where the transformer resistance is "
+        "fairly low, and "
+        "it enables accurate measurements with resistances down to 10 milliohms or "
+        "less.\r\n\r\nFor higher "
         "resistances (as found in small transformers), an ohmmeter is quite sufficient.");
     save_snapshot(*form5, "transformer_form5_power_supply");
 
     hover(picture->findChild<QLabel*>("Label12"));
     EXPECT_EQ(label19->text(), "D.U.T. - Device Under Test");
     EXPECT_EQ(label20->text(),
-        "This is the transformer you are measuring.  Remember to connect the appropriate winding (primary or "
-        "secondary) for the test.\r\n\r\nWARNING: Always connect and disconnect the power supply with the voltage "
-        "set to zero. Failure to do this may result in a severe electric shock due to the transformer back-EMF.");
+        "This is the transformer you are measuring.  Remember to connect the appropriate winding "
+        "(primary or "
+        "secondary) for the test.\r\n\r\nWARNING: Always connect and disconnect the power supply "
+        "with the voltage "
+        "set to zero. Failure to do this may result in a severe electric shock due to the "
+        "transformer back-EMF.");
 
-    const std::pair<const char*, const char*> headings[] = { { "Label11", "Current Limit Resistor" },
-        { "Label13", "DC Voltmeter" }, { "Label14", "Audio Oscillator" }, { "Label15", "Power Amplifier" },
-        { "Label16", "D.U.T - Device Under Test" }, { "Label17", "Load Resistor" }, { "Label18", "AC Voltmeter" } };
+    const std::pair<const char*, const char*> headings[]
+        = { { "Label11", "Current Limit Resistor" }, { "Label13", "DC Voltmeter" },
+              { "Label14", "Audio Oscillator" }, { "Label15", "Power Amplifier" },
+              { "Label16", "D.U.T - Device Under Test" }, { "Label17", "Load Resistor" },
+              { "Label18", "AC Voltmeter" } };
     for (const auto& [name, heading] : headings) {
         auto* spot = picture->findChild<QLabel*>(name);
         ASSERT_NE(spot, nullptr) << name;
@@ -194,16 +199,17 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
         hover(spot);
         EXPECT_EQ(label19->text(), heading);
     }
-    EXPECT_TRUE(label20->text().startsWith("The voltage must be read to determine the -3dB frequency."));
-    EXPECT_TRUE(label20->text().endsWith("This is the 3dB frequency, and is shown by the oscillator."));
+    EXPECT_TRUE(
+        label20->text().startsWith("The voltage must be read to determine the -3dB frequency."));
+    EXPECT_TRUE(
+        label20->text().endsWith("This is the 3dB frequency, and is shown by the oscillator."));
     hover(picture->findChild<QLabel*>("Label17"));
     save_snapshot(*form5, "transformer_form5_load_resistor");
     snapshot_hot_spots(*form5, picture, "transformer_form5_hot_spots");
     form5->close();
 }
 
-TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
-{
+TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite) {
     QStringList opened;
     transformer::Form3 form3([&](const QString& address) { opened << address; }, &window);
     form3.show();
@@ -234,8 +240,7 @@ TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
     EXPECT_EQ(opened.size(), 1);
 }
 
-TEST_F(SecondaryWindowsTest, TheAboutWindowOpensModalAndClosesWithItsButton)
-{
+TEST_F(SecondaryWindowsTest, TheAboutWindowOpensModalAndClosesWithItsButton) {
     auto* form3 = open<transformer::Form3>("help_about");
     ASSERT_NE(form3, nullptr);
     EXPECT_TRUE(form3->isVisible());
