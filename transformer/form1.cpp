@@ -192,6 +192,7 @@ void Form1::build_layout()
     name_control(m_combo1, "Combo1", label51->text());
     m_combo1->setEditable(true);
     m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    m_combo1->setCompleter(nullptr); // the text is what was typed, never completed to an entry
     for (const char* setting : mains_settings)
         m_combo1->addItem(setting);
     m_combo1->setCurrentText(mains_settings[0]);

@@ -255,6 +255,9 @@ TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
     EXPECT_EQ(shown(20), "1.50");
     EXPECT_EQ(combo1()->currentText(), "110V 60Hz");
     EXPECT_EQ(combo1()->count(), 5) << "a typed setting is not added to the list";
+    combo1()->setFocus();
+    select_mains("120");
+    EXPECT_EQ(combo1()->currentText(), "120") << "typing is not completed to an entry";
 }
 
 TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
