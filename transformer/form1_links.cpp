@@ -1,32 +1,201 @@
-// What links the main window to the windows of the data file, the field help,
-// the help text and the diagrams. Until those windows are in, their menu
-// items are shown disabled and the field help does nothing.
+// What links the main window to the windows of the data file, the help text
+// and the diagrams, and the field help that explains each caption and button
+// in the instructions panel as the mouse passes over it.
 #include "form1.h"
 
+#include "about_window.h"
+#include "desktop.h"
+#include "equivalent_circuit_window.h"
+#include "field_help.h"
+#include "help_window.h"
+#include "number_text.h"
+#include "select_file_window.h"
+#include "test_circuits_window.h"
+
 #include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 
-struct Form1::Links { };
+using common::to_qt;
+using common::to_text;
 
-void Form1::LinksDeleter::operator()(Links* links) const { delete links; }
+namespace {
 
-void Form1::link_secondary_windows()
-{
-    m_links.reset(new Links);
-    for (QAction* item : { m_file_load, m_file_save, m_help_circuit_equiv, m_help_circuit_test, m_help_help,
-             m_help_about })
-        item->setEnabled(false);
+QString text_field(int index) {
+    return QStringLiteral("Text%1").arg(index + 1);
 }
 
-void Form1::install_field_help() { }
+// The main window's input fields and model, as the data file moves them.
+class Form1Fields final : public transformer::DataFileFields {
+public:
+    explicit Form1Fields(Form1& form)
+        : m_form(form) { }
 
-void Form1::file_load_click() { }
+    transformer::TransformerData input_texts() const override {
+        transformer::TransformerData data;
+        for (int i = 0; i < transformer::data_field_count; ++i)
+            data.fields[size_t(i)] = to_text(m_form.field_text(text_field(i)));
+        data.mains = to_text(m_form.field_text(QStringLiteral("Combo1")));
+        return data;
+    }
 
-void Form1::file_save_click() { }
+    void set_input_text(int index, const std::string& text) override {
+        m_form.set_field_text(text_field(index), to_qt(text));
+    }
 
-void Form1::help_circuit_equiv_click() { }
+    void set_mains_text(const std::string& text) override {
+        m_form.set_field_text(QStringLiteral("Combo1"), to_qt(text));
+    }
 
-void Form1::help_circuit_test_click() { }
+    // As when Text4 and Text8 lose the focus, except that a load current of 0
+    // fails the load and leaves Text24 as it was.
+    bool refresh_equivalent_load() override {
+        transformer::Model& model = m_form.model();
+        model.full_load_volts
+            = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text4"))));
+        model.load_amps
+            = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text8"))));
+        std::optional<double> ohms
+            = transformer::equivalent_load(model.full_load_volts, model.load_amps);
+        if (!ohms)
+            return false;
+        model.equiv_load_ohms = *ohms;
+        m_form.set_field_text(QStringLiteral("Text24"), to_qt(common::picture_text(*ohms)));
+        return true;
+    }
 
-void Form1::help_help_click() { }
+    void set_caption(const QString& caption) override { m_form.setWindowTitle(caption); }
 
-void Form1::help_about_click() { }
+private:
+    Form1& m_form;
+};
+
+// Paints the instructions panel the way captions show: "&" underlines the
+// letter after it and "&&" shows one "&"; the text itself stays as set. The
+// panel is kept tall enough for the longest text at its present width.
+class PanelPainter final : public QObject {
+public:
+    PanelPainter(QLabel* panel, QStringList texts)
+        : QObject(panel)
+        , m_panel(panel)
+        , m_texts(std::move(texts)) {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit_longest_text();
+        if (event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_panel);
+        m_panel->style()->drawItemText(&painter, text_area(), flags(), m_panel->palette(),
+            m_panel->isEnabled(), shown(m_panel->text()), m_panel->foregroundRole());
+        return true;
+    }
+
+private:
+    static QString shown(QString text) {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    int flags() const {
+        return int(m_panel->alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    }
+    QRect text_area() const {
+        const int margin = m_panel->margin();
+        return m_panel->contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
+    }
+    void fit_longest_text() {
+        const QRect area = text_area();
+        int needed = 0;
+        for (const QString& text : m_texts)
+            needed = std::max(needed,
+                m_panel->fontMetrics()
+                    .boundingRect(QRect(0, 0, area.width(), 100000), flags(), shown(text))
+                    .height());
+        needed += m_panel->height() - area.height();
+        if (needed > m_panel->minimumHeight())
+            m_panel->setMinimumHeight(needed);
+    }
+
+    QLabel* m_panel;
+    QStringList m_texts;
+};
+
+} // namespace
+
+struct Form1::Links {
+    explicit Links(Form1& form)
+        : fields(form) { }
+
+    transformer::FileModes modes;
+    Form1Fields fields;
+    QPointer<transformer::Form2> form2;
+    QPointer<transformer::Form3> form3;
+    QPointer<transformer::Form4> form4;
+    QPointer<transformer::Form5> form5;
+    QPointer<transformer::Form6> form6;
+};
+
+void Form1::LinksDeleter::operator()(Links* links) const {
+    delete links;
+}
+
+void Form1::link_secondary_windows() {
+    m_links.reset(new Links(*this));
+}
+
+void Form1::install_field_help() {
+    QStringList texts;
+    for (std::string_view name : transformer::field_help_controls())
+        texts << to_qt(transformer::field_help_text(name));
+    new PanelPainter(m_label42, texts);
+    for (std::string_view name : transformer::field_help_controls()) {
+        auto* control = findChild<QWidget*>(to_qt(name));
+        if (!control)
+            continue;
+        QString text = to_qt(transformer::field_help_text(name));
+        common::on_event(control, QEvent::MouseMove, [this, text] {
+            if (m_label42->text() != text)
+                m_label42->setText(text);
+        });
+        if (transformer::opens_test_circuits(name))
+            common::on_event(
+                control, QEvent::MouseButtonRelease, [this] { help_circuit_test_click(); });
+    }
+}
+
+void Form1::file_load_click() {
+    m_links->modes = { .load_mode = true, .save_mode = false };
+    common::show_window(m_links->form6, [this] {
+        return new transformer::Form6(m_links->fields, m_links->modes, QDir::currentPath(), this);
+    });
+}
+
+void Form1::file_save_click() {
+    m_links->modes = { .load_mode = false, .save_mode = true };
+    common::show_window(m_links->form6, [this] {
+        return new transformer::Form6(m_links->fields, m_links->modes, QDir::currentPath(), this);
+    });
+}
+
+void Form1::help_circuit_equiv_click() {
+    common::show_window(m_links->form4, [this] { return new transformer::Form4(this); });
+}
+
+void Form1::help_circuit_test_click() {
+    common::show_window(m_links->form5, [this] { return new transformer::Form5(this); });
+}
+
+void Form1::help_help_click() {
+    common::show_window(m_links->form2, [this] { return new transformer::Form2(this); });
+}
+
+void Form1::help_about_click() {
+    common::show_window(
+        m_links->form3, [this] { return new transformer::Form3(common::open_document, this); });
+}

@@ -1,0 +1,49 @@
+// The transformer data file (".tra"): eleven lines ended by CR LF, the name it
+// was saved under, the texts of the input fields Text1 to Text9 and the mains
+// text. This moves texts between a file and the caller; which fields they
+// come from and go to is the Select File window's business. No Qt.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace transformer {
+
+inline constexpr int data_field_count = 9;
+
+// What a save writes after the name: Text1 ... Text9 as shown, then the mains text.
+struct TransformerData {
+    std::array<std::string, data_field_count> fields;
+    std::string mains;
+};
+
+// What a load gives: the field lines read so far, each already converted to
+// its number's general text, and the mains line verbatim when the file got
+// that far. A short file gives fewer fields and no mains text.
+struct LoadedData {
+    std::vector<std::string> fields;
+    std::optional<std::string> mains;
+    bool complete() const { return fields.size() == data_field_count && mains.has_value(); }
+};
+
+// The typed name, with ".tra" added unless it holds ".tra" anywhere
+// (case-sensitive: "old.trafo" stays, "big.TRA" becomes "big.TRA.tra").
+std::string data_file_name(std::string_view typed);
+
+// True when the file can be opened for reading; every failure gives false.
+bool data_file_exists(const std::string& path);
+
+// Writes the name line and the data beside the target and renames it over the
+// target only when every line was written: false leaves any old file intact.
+// An existing file that may not be written is left alone, and false returned.
+bool save_data_file(
+    const std::string& path, const std::string& name_line, const TransformerData& data);
+
+// No value when the file cannot be opened. The first line is skipped; lines
+// after the eleventh are ignored.
+std::optional<LoadedData> load_data_file(const std::string& path);
+
+} // namespace transformer

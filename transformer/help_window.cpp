@@ -1,0 +1,44 @@
+#include "help_window.h"
+
+#include "desktop.h"
+#include "help_text.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace transformer {
+
+Form2::Form2(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Transformer Help"));
+
+    m_text1 = new QPlainTextEdit(this);
+    common::name_control(m_text1, QStringLiteral("Text1"), QStringLiteral("Help text"));
+    m_text1->setReadOnly(true);
+    m_text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The document keeps one paragraph per line; CR LF would count as two.
+    m_text1->setPlainText(
+        common::to_qt(help_text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_text1->moveCursor(QTextCursor::Start);
+
+    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
+    common::name_control(command1, QStringLiteral("Command1"), command1->text());
+    command1->setAutoDefault(false);
+    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text1, 1);
+    layout->addLayout(buttons);
+    setTabOrder(m_text1, command1);
+    resize(600, 460);
+}
+
+} // namespace transformer

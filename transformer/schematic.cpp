@@ -1,0 +1,178 @@
+#include "schematic.h"
+
+#include <QPainterPath>
+#include <cmath>
+
+namespace transformer::schematic {
+
+namespace {
+
+    // Unit vector along a to b, and its normal.
+    struct Axis {
+        QPointF along;
+        QPointF across;
+        qreal length;
+    };
+
+    Axis axis(QPointF a, QPointF b) {
+        QPointF d = b - a;
+        qreal length = std::hypot(d.x(), d.y());
+        QPointF along = length > 0 ? d / length : QPointF(1, 0);
+        return { along, QPointF(-along.y(), along.x()), length };
+    }
+
+    // Draws the leads from a and b to a body of the given length centred between them.
+    std::pair<QPointF, QPointF> leads(QPainter& painter, QPointF a, QPointF b, qreal body) {
+        Axis ax = axis(a, b);
+        qreal lead = std::max<qreal>(0, (ax.length - body) / 2);
+        QPointF start = a + ax.along * lead;
+        QPointF end = b - ax.along * lead;
+        painter.drawLine(a, start);
+        painter.drawLine(end, b);
+        return { start, end };
+    }
+
+} // namespace
+
+void wire(QPainter& painter, QPointF a, QPointF b) {
+    painter.drawLine(a, b);
+}
+
+void resistor(QPainter& painter, QPointF a, QPointF b) {
+    constexpr qreal body = 30;
+    constexpr int peaks = 6;
+    auto [start, end] = leads(painter, a, b, body);
+    Axis ax = axis(start, end);
+    QPainterPath path(start);
+    for (int i = 0; i < peaks; ++i) {
+        qreal side = (i % 2 == 0) ? 5 : -5;
+        path.lineTo(start + ax.along * (body * (i + 0.5) / peaks) + ax.across * side);
+    }
+    path.lineTo(end);
+    painter.drawPath(path);
+}
+
+void capacitor(QPainter& painter, QPointF a, QPointF b) {
+    constexpr qreal gap = 6;
+    constexpr qreal half_plate = 10;
+    auto [start, end] = leads(painter, a, b, gap);
+    Axis ax = axis(a, b);
+    QPen pen = painter.pen();
+    QPen plate = pen;
+    plate.setWidthF(pen.widthF() * 2);
+    painter.setPen(plate);
+    painter.drawLine(start - ax.across * half_plate, start + ax.across * half_plate);
+    painter.drawLine(end - ax.across * half_plate, end + ax.across * half_plate);
+    painter.setPen(pen);
+}
+
+void inductor(QPainter& painter, QPointF a, QPointF b, int turns, QPointF side) {
+    constexpr qreal turn = 10;
+    auto [start, end] = leads(painter, a, b, turn * turns);
+    Axis ax = axis(start, end);
+    QPainterPath path(start);
+    for (int i = 0; i < turns; ++i) {
+        QPointF from = start + ax.along * (turn * i);
+        QPointF to = from + ax.along * turn;
+        QPointF bulge = side * (turn * 0.9);
+        path.cubicTo(from + bulge, to + bulge, to);
+    }
+    painter.drawPath(path);
+}
+
+void junction(QPainter& painter, QPointF at) {
+    painter.save();
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(at, 2.5, 2.5);
+    painter.restore();
+}
+
+void terminal(QPainter& painter, QPointF at) {
+    painter.save();
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(at, 3.5, 3.5);
+    painter.restore();
+}
+
+void ac_source(QPainter& painter, QPointF centre, qreal radius) {
+    painter.drawEllipse(centre, radius, radius);
+    QPainterPath wave(centre - QPointF(radius * 0.6, 0));
+    wave.cubicTo(
+        centre + QPointF(-radius * 0.3, -radius * 0.7), centre + QPointF(0, -radius * 0.7), centre);
+    wave.cubicTo(centre + QPointF(0, radius * 0.7), centre + QPointF(radius * 0.3, radius * 0.7),
+        centre + QPointF(radius * 0.6, 0));
+    painter.drawPath(wave);
+}
+
+void meter(QPainter& painter, QPointF centre, qreal radius, const QString& letter) {
+    painter.save();
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(centre, radius, radius);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
+        Qt::AlignCenter, letter);
+    painter.restore();
+}
+
+void text(QPainter& painter, QPointF left_baseline, const QString& caption) {
+    painter.drawText(left_baseline, caption);
+}
+
+void maker_logo(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(area, area.width() / 6.0, area.height() / 6.0);
+    QPen pen(Qt::white, area.width() / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    QPointF top_left = area.topLeft() + QPointF(area.width() * 0.25, area.height() * 0.25);
+    QPointF top_right = area.topLeft() + QPointF(area.width() * 0.75, area.height() * 0.25);
+    QPointF bottom = area.topLeft() + QPointF(area.width() * 0.5, area.height() * 0.77);
+    painter.drawPolyline(QList<QPointF> { top_left, bottom, top_right });
+    painter.restore();
+}
+
+Picture::Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* parent)
+    : QWidget(parent)
+    , m_paint(std::move(paint)) {
+    setObjectName(QStringLiteral("Picture1"));
+    setFixedSize(size);
+}
+
+QLabel* Picture::add_hot_spot(const QString& name, const QRect& area) {
+    auto* spot = new QLabel(this);
+    spot->setObjectName(name);
+    spot->setGeometry(area);
+    spot->raise();
+    return spot;
+}
+
+QLabel* Picture::add_caption(
+    const QString& name, const QString& caption, const QRect& area, bool bold) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(area);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    font.setBold(bold);
+    label->setFont(font);
+    label->lower();
+    return label;
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    m_paint(painter);
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace transformer::schematic

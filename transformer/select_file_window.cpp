@@ -1,0 +1,211 @@
+#include "select_file_window.h"
+
+#include "desktop.h"
+#include "text_file.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+
+namespace transformer {
+
+namespace {
+
+    constexpr int path_role = Qt::UserRole;
+
+} // namespace
+
+Form6::Form6(DataFileFields& fields, const FileModes& modes, const QString& folder, QWidget* parent)
+    : QDialog(parent)
+    , m_fields(fields)
+    , m_modes(modes)
+    , m_folder(QDir(folder).absolutePath()) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Select File"));
+    setModal(true);
+
+    m_drive1 = new QComboBox(this);
+    common::name_control(m_drive1, QStringLiteral("Drive1"), QStringLiteral("Drives"));
+    m_dir1 = new QListWidget(this);
+    common::name_control(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Folders"));
+    m_file1 = new QListWidget(this);
+    common::name_control(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
+    m_text1 = new QLineEdit(this);
+    common::name_control(m_text1, QStringLiteral("Text1"), QStringLiteral("File name"));
+    m_do_it = new QPushButton(QStringLiteral("&Ok"), this);
+    common::name_control(m_do_it, QStringLiteral("do_it"), m_do_it->text());
+    m_do_it->setDefault(true);
+    m_command1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    common::name_control(m_command1, QStringLiteral("Command1"), m_command1->text());
+    m_command1->setAutoDefault(false);
+
+    connect(m_drive1, &QComboBox::activated, this,
+        [this](int index) { change_folder(m_drive1->itemData(index, path_role).toString()); });
+    connect(m_dir1, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { change_folder(item->data(path_role).toString()); });
+    connect(m_file1, &QListWidget::itemSelectionChanged, this, [this] { file1_click(); });
+    connect(m_file1, &QListWidget::itemDoubleClicked, this, [this] { file1_dbl_click(); });
+    connect(m_do_it, &QPushButton::clicked, this, [this] { do_it_click(); });
+    connect(m_command1, &QPushButton::clicked, this, [this] { command1_click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_do_it);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_drive1, 0, 0);
+    layout->addWidget(m_dir1, 1, 0, 3, 1);
+    layout->addWidget(m_file1, 0, 1, 2, 1);
+    layout->addWidget(m_text1, 2, 1);
+    layout->addLayout(buttons, 3, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    setTabOrder(m_dir1, m_file1);
+    setTabOrder(m_file1, m_do_it);
+    setTabOrder(m_do_it, m_drive1);
+    setTabOrder(m_drive1, m_text1);
+    setTabOrder(m_text1, m_command1);
+
+    fill_drives();
+    fill_folders();
+    fill_files();
+    resize(520, 320);
+}
+
+bool Form6::Exist(const QString& FName) {
+    return data_file_exists(common::to_text(FName));
+}
+
+void Form6::change_folder(const QString& folder) {
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    m_folder = dir.absolutePath();
+    fill_drives();
+    fill_folders();
+    fill_files();
+}
+
+// The mounted file systems, the root first; the one holding the folder is shown.
+void Form6::fill_drives() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
+            roots << volume.rootPath();
+    roots.removeDuplicates();
+    roots.sort();
+    if (!roots.contains(QStringLiteral("/")))
+        roots.prepend(QStringLiteral("/"));
+    m_drive1->clear();
+    for (const QString& root : roots)
+        m_drive1->addItem(root, root);
+    QString current = QStorageInfo(m_folder).rootPath();
+    m_drive1->setCurrentIndex(
+        std::max(0, int(roots.indexOf(current.isEmpty() ? QStringLiteral("/") : current))));
+}
+
+// The folder's ancestors from the root down, the folder itself, then its subfolders.
+void Form6::fill_folders() {
+    m_dir1->clear();
+    QStringList chain;
+    for (QDir dir(m_folder);;) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    int depth = 0;
+    for (const QString& path : chain) {
+        QString name = QFileInfo(path).fileName();
+        auto* item
+            = new QListWidgetItem(open, QString(depth * 2, u' ') + (name.isEmpty() ? path : name));
+        item->setData(path_role, path);
+        m_dir1->addItem(item);
+        ++depth;
+    }
+    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    const QStringList children
+        = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& child : children) {
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, u' ') + child);
+        item->setData(path_role, QDir(m_folder).filePath(child));
+        m_dir1->addItem(item);
+    }
+}
+
+void Form6::fill_files() {
+    m_file1->clear();
+    QDir dir(m_folder);
+    dir.setNameFilters({ QStringLiteral("*.tra") });
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setSorting(QDir::Name);
+    m_file1->addItems(dir.entryList());
+}
+
+void Form6::file1_click() {
+    const auto selected = m_file1->selectedItems();
+    if (!selected.isEmpty())
+        m_text1->setText(selected.front()->text());
+}
+
+void Form6::file1_dbl_click() {
+    file1_click();
+    do_it_click();
+}
+
+void Form6::command1_click() {
+    close();
+}
+
+void Form6::do_it_click() {
+    if (m_text1->text().isEmpty())
+        return;
+    std::string name = data_file_name(common::to_text(m_text1->text()));
+    // A bare name belongs to the folder shown; a name with a folder is used as typed.
+    std::string path = name.find('/') == std::string::npos
+        ? common::join_path(common::to_text(m_folder), name)
+        : name;
+
+    if (m_modes.save_mode) {
+        if (Exist(common::to_qt(path))
+            && common::show_message(this,
+                   QStringLiteral("File %1 exists.  Overwrite?").arg(common::to_qt(name)),
+                   QStringLiteral("Vandra Transformer"), common::MessageButtons::YesNo)
+                == common::MessageResult::No)
+            return;
+        if (!save_data_file(path, name, m_fields.input_texts()))
+            return fail();
+    }
+    if (m_modes.load_mode) {
+        std::optional<LoadedData> loaded = load_data_file(path);
+        if (!loaded)
+            return fail();
+        for (size_t i = 0; i < loaded->fields.size(); ++i)
+            m_fields.set_input_text(int(i), loaded->fields[i]);
+        if (!loaded->complete())
+            return fail();
+        m_fields.set_mains_text(*loaded->mains);
+        if (!m_fields.refresh_equivalent_load())
+            return fail();
+    }
+    m_fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
+    close();
+}
+
+void Form6::fail() {
+    common::show_message(
+        this, QStringLiteral("Error in transformer file"), QStringLiteral("transformer"));
+    close();
+}
+
+} // namespace transformer

@@ -1,0 +1,74 @@
+// The Select File window: the user picks or types the name of a transformer
+// data file, and Ok loads it into the main window's input fields or saves
+// them to it, depending on which File menu item opened the window. The main
+// window is reached only through DataFileFields.
+#pragma once
+
+#include "data_file.h"
+
+#include <QDialog>
+#include <QDir>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace transformer {
+
+// Set by File > Load and File > Save, one true and the other false.
+struct FileModes {
+    bool load_mode { false };
+    bool save_mode { false };
+};
+
+// The main window as the data file sees it.
+class DataFileFields {
+public:
+    virtual ~DataFileFields() = default;
+    // Text1 ... Text9 and the mains text, as shown.
+    virtual TransformerData input_texts() const = 0;
+    // index 0 is Text1.
+    virtual void set_input_text(int index, const std::string& text) = 0;
+    virtual void set_mains_text(const std::string& text) = 0;
+    // The equivalent load from the rated voltage and load current just
+    // loaded, into the model and its field; false when it cannot be computed.
+    virtual bool refresh_equivalent_load() = 0;
+    virtual void set_caption(const QString& caption) = 0;
+};
+
+class Form6 final : public QDialog {
+public:
+    Form6(DataFileFields& fields, const FileModes& modes,
+        const QString& folder = QDir::currentPath(), QWidget* parent = nullptr);
+
+    // True when the file FName can be opened for reading.
+    static bool Exist(const QString& FName);
+
+    QString folder() const { return m_folder; }
+    void change_folder(const QString& folder);
+
+    void do_it_click();
+    void command1_click();
+    void file1_click();
+    void file1_dbl_click();
+
+private:
+    void fill_drives();
+    void fill_folders();
+    void fill_files();
+    void fail();
+
+    DataFileFields& m_fields;
+    const FileModes& m_modes;
+    QString m_folder;
+    QComboBox* m_drive1 { nullptr };
+    QListWidget* m_dir1 { nullptr };
+    QListWidget* m_file1 { nullptr };
+    QLineEdit* m_text1 { nullptr };
+    QPushButton* m_do_it { nullptr };
+    QPushButton* m_command1 { nullptr };
+};
+
+} // namespace transformer

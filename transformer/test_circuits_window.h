@@ -1,0 +1,36 @@
+// The test-circuits window: drawings of the two bench set-ups that measure a
+// winding's resistance and the -3 dB frequency, with hot spots over each
+// part that explain it in the heading and description below the picture.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace transformer {
+
+struct TestCircuitHelp {
+    const char* hot_spot;
+    const char* heading;
+    std::vector<const char*> paragraphs;
+};
+
+class Form5 final : public QDialog {
+public:
+    explicit Form5(QWidget* parent = nullptr);
+
+    // The hot spots Label10 ... Label18 with their headings and paragraphs.
+    static const std::vector<TestCircuitHelp>& hot_spot_help();
+    // The paragraphs joined by one empty line (CR LF twice).
+    static QString description(const TestCircuitHelp& help);
+
+private:
+    void hot_spot_mouse_move(const TestCircuitHelp& help);
+
+    QLabel* m_label19 { nullptr };
+    QLabel* m_label20 { nullptr };
+};
+
+} // namespace transformer

@@ -1,0 +1,150 @@
+#include "data_file.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using transformer::data_file_exists;
+using transformer::data_file_name;
+using transformer::load_data_file;
+using transformer::save_data_file;
+using transformer::TransformerData;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path()
+            / ("tra_test_" + std::to_string(::getpid()) + "_"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    static std::string read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path folder;
+};
+
+TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere) {
+    struct Case {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        { "big", "big.tra" },
+        { "big.tra", "big.tra" },
+        { "big.TRA", "big.TRA.tra" }, // the search is case-sensitive
+        { "old.trafo", "old.trafo" }, // ".tra" anywhere is enough
+        { "sub/psu", "sub/psu.tra" },
+        { "a.traX.txt", "a.traX.txt" },
+        { " ", " .tra" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data_file_name(c.typed), c.expected) << c.typed;
+}
+
+TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFields) {
+    TransformerData data { { "0.50", "1,000", "55", "50", "", "", "300", "12abc", "1e4" },
+        "99V 42Hz custom" };
+    ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data));
+    EXPECT_EQ(read(path("big.tra")),
+        "big.tra\r\n0.50\r\n1,000\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1e4\r\n99V 42Hz "
+        "custom\r\n");
+
+    auto loaded = load_data_file(path("big.tra"));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->complete());
+    EXPECT_EQ(loaded->fields,
+        (std::vector<std::string> { "0.5", "1", "55", "50", "0", "0", "300", "12", "10000" }));
+    EXPECT_EQ(loaded->mains, "99V 42Hz custom");
+}
+
+TEST_F(DataFileTest, LoadStopsWhereTheFileEnds) {
+    struct Case {
+        const char* bytes;
+        size_t fields;
+        std::optional<std::string> mains;
+    } cases[] = {
+        { "", 0, std::nullopt },
+        { "name only\r\n", 0, std::nullopt },
+        { "n\r\n1\r\n2\r\n3\r\n4\r\n", 4, std::nullopt },
+        { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n", 9, std::nullopt },
+        { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V 50Hz", 9, "230V 50Hz" },
+        { "n\n1\n2\n3\n4\n5\n6\n7\n8\n9\n\nextra\nmore\n", 9, "" },
+        { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n120V 60Hz\r\nignored\r\n", 9,
+            "120V 60Hz" },
+    };
+    for (const auto& c : cases) {
+        write(path("x.tra"), c.bytes);
+        auto loaded = load_data_file(path("x.tra"));
+        ASSERT_TRUE(loaded) << c.bytes;
+        EXPECT_EQ(loaded->fields.size(), c.fields) << c.bytes;
+        EXPECT_EQ(loaded->mains, c.mains) << c.bytes;
+        EXPECT_EQ(loaded->complete(), c.fields == 9 && c.mains.has_value());
+    }
+}
+
+TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles) {
+    EXPECT_FALSE(load_data_file(path("missing.tra")));
+    EXPECT_FALSE(data_file_exists(path("missing.tra")));
+    EXPECT_FALSE(data_file_exists(folder.string()));
+    EXPECT_FALSE(load_data_file(folder.string()));
+    write(path("there.tra"), "");
+    EXPECT_TRUE(data_file_exists(path("there.tra")));
+}
+
+TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing) {
+    EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+    write(path("kept.tra"), "kept");
+    fs::permissions(path("kept.tra"), fs::perms::owner_read);
+    if (access(path("kept.tra").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user may write read-only files";
+    EXPECT_FALSE(save_data_file(path("kept.tra"), "kept.tra", {}));
+    EXPECT_EQ(read(path("kept.tra")), "kept");
+}
+
+// A save whose writes fail part-way (here: the file size limit, which holds
+// for every user) must leave the old file as it was, with no leftovers.
+TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact) {
+    const std::string old = "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n";
+    write(path("old.tra"), old);
+    TransformerData data { { std::string(200, '7'), "2", "3", "4", "5", "6", "7", "8", "9" },
+        "230V 50Hz" };
+
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved_ok = save_data_file(path("old.tra"), "old.tra", data);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(read(path("old.tra")), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+} // namespace

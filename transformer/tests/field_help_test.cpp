@@ -1,0 +1,136 @@
+#include "form1.h"
+#include "message_recorder.h"
+#include "snapshot.h"
+#include "test_circuits_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using common::test_support::MessageRecorder;
+
+namespace {
+
+const QString intro = QStringLiteral("Instructions and comments will appear here when you place "
+                                     "the mouse cursor over any of the data input or "
+                                     "output field labels.\r\n\r\nThe purpose of the program is to "
+                                     "allow you to determine the characteristics of "
+                                     "a transformer, given the typically minimal information "
+                                     "provided by the manufacturer.  Note that the input "
+                                     "fields marked * are the ONLY optional values.");
+
+class FieldHelpTest : public testing::Test {
+protected:
+    void SetUp() override { window.show(); }
+    void TearDown() override {
+        for (auto* form : window.findChildren<transformer::Form5*>())
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void hover(const char* name) {
+        auto* control = window.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+    }
+    QString panel() const { return window.findChild<QLabel*>("Label42")->text(); }
+    QList<transformer::Form5*> test_circuits() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.findChildren<transformer::Form5*>();
+    }
+
+    Form1 window;
+    MessageRecorder messages;
+};
+
+TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter) {
+    const std::pair<const char*, QString> cases[] = {
+        { "Label1",
+            "Measure the resistance of the primary winding as accurately as possible.\r\n\r\nEnter "
+            "the value "
+            "(in ohms) here.\r\n\r\nClick the label for the test circuits." },
+        { "Label51",
+            "Select your mains voltage and frequency. These values should match the mains power "
+            "supply with which "
+            "the transformer will be used." },
+        { "Label30",
+            "Copper losses are the the resistive losses in the transformer.  All copper loss is "
+            "converted into "
+            "heat, and it is this that causes a transformer to get hot when heavily "
+            "loaded.\r\n\r\nThis field will "
+            "turn red if the copper loss exceeds 15% of the VA rating. To account for the "
+            "temperature coefficient "
+            "of copper, the primary and secondary resistances will be increased, and the "
+            "calculation re-run." },
+        { "Label45",
+            "The actual Volt-Amps (VA) with the present load applied.  If greater than the "
+            "transformer rating, the "
+            "duty cycle must be observed.." },
+        { "Command2",
+            "To clear all results for a new calculation, press ESC or click [Clear &All].  Note "
+            "that all entries "
+            "will be lost." },
+        { "Command3", "Press [E&xit] to quit the program." },
+        { "Label42", intro },
+    };
+    for (const auto& [name, text] : cases) {
+        hover(name);
+        EXPECT_EQ(panel(), text) << name;
+    }
+}
+
+TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed) {
+    EXPECT_EQ(panel(), intro);
+    hover("Label42");
+    EXPECT_EQ(panel(), intro);
+    hover("Label34");
+    const QString dc = panel();
+    EXPECT_TRUE(dc.endsWith("\r\n\r\nThis is reset with each new calculation!"));
+    window.text18_dbl_click(); // the caption changes, the text does not
+    hover("Label34");
+    EXPECT_EQ(panel(), dc);
+    for (const char* nothing : { "Label35", "Text18", "Frame3", "Label3", "Text1", "Combo1" }) {
+        hover(nothing);
+        EXPECT_EQ(panel(), dc) << nothing;
+    }
+    hover("Label1");
+    common::test_support::save_snapshot(window, "transformer_form1_field_help");
+    hover("Label40"); // the longest text
+    common::test_support::save_snapshot(window, "transformer_form1_field_help_longest");
+    hover("Command1");
+    EXPECT_EQ(panel(),
+        "Once all input fields have been completed, press ALT-C or click [&Calculate] to see the "
+        "results.");
+    common::test_support::save_snapshot(window, "transformer_form1_field_help_button");
+    window.findChild<QPushButton*>("Command2")->click();
+    EXPECT_EQ(panel(), intro);
+}
+
+TEST_F(FieldHelpTest, TheFourLinkCaptionsOpenOneTestCircuitsWindow) {
+    QTest::mouseClick(window.findChild<QLabel*>("Label13"), Qt::LeftButton); // Rated VA is no link
+    QTest::mouseClick(window.findChild<QLabel*>("Label5"), Qt::LeftButton);
+    EXPECT_TRUE(test_circuits().isEmpty());
+
+    for (const char* link : { "Label1", "Label2", "Label9", "Label11" }) {
+        QTest::mouseClick(window.findChild<QLabel*>(link), Qt::LeftButton);
+        ASSERT_EQ(test_circuits().size(), 1) << link;
+        EXPECT_TRUE(test_circuits().front()->isVisible());
+        EXPECT_FALSE(test_circuits().front()->isModal());
+    }
+    window.findChild<QAction*>("help_circuit_test")->trigger();
+    EXPECT_EQ(test_circuits().size(), 1);
+
+    test_circuits().front()->close();
+    EXPECT_TRUE(test_circuits().isEmpty());
+    QTest::mouseClick(window.findChild<QLabel*>("Label9"), Qt::LeftButton);
+    EXPECT_EQ(test_circuits().size(), 1);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+} // namespace
