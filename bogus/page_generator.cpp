@@ -169,7 +169,7 @@ bool is_plain_page_name(const std::string& name)
         return false;
     if (name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
         return false;
-    for (const char* own : { words_file, random_file, basewords_file, html_file }) {
+    for (const char* own : { words_file, random_file, basewords_file, html_file, program_file, copyright_file }) {
         if (name == own)
             return false;
     }
@@ -200,8 +200,8 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs,
         return { false,
             "The page name \"" + inputs.page_name
                 + "\" cannot be used: give a plain file name such as filename.html, without a folder "
-                  "and other than words.txt, random.txt, basewords.txt or html.txt. Pages are always "
-                  "written in the program's folder." };
+                  "and other than the program's own files (bogus, words.txt, words.copyright, random.txt, "
+                  "basewords.txt, html.txt). Pages are always written in the program's folder." };
     }
     double paragraphs = common::lenient_number(inputs.paragraphs);
     if (!(paragraphs <= max_paragraphs)) {

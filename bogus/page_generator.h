@@ -17,6 +17,10 @@ inline constexpr const char* words_file = "words.txt";
 inline constexpr const char* random_file = "random.txt";
 inline constexpr const char* basewords_file = "basewords.txt";
 inline constexpr const char* html_file = "html.txt";
+// The other files that live in the program's folder: the program itself and
+// the word list's licence notice.
+inline constexpr const char* program_file = "bogus";
+inline constexpr const char* copyright_file = "words.copyright";
 
 // Sizes of the tables a run fills; a position a run does not fill is blank.
 inline constexpr int phrase_capacity = 251;
@@ -56,7 +60,7 @@ struct RunResult {
 };
 
 // A page name is a plain file name: the page always lands in the program's
-// folder, and never over one of the files the generator reads.
+// folder, and never over the program or one of the files that come with it.
 bool is_plain_page_name(const std::string& name);
 
 // Reads "basewords.txt", "random.txt" and the "[start]" ... "[end]" block of

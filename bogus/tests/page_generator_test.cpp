@@ -323,7 +323,9 @@ TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
     for (Row row : { Row { "../x.html", "1", "../x.html" }, Row { "/elsewhere/x.html", "1", "without a folder" },
              Row { "sub\\x.html", "1", "plain file name" }, Row { "", "1", "plain file name" },
              Row { "..", "1", "plain file name" }, Row { "basewords.txt", "1", "basewords.txt" },
-             Row { "random.txt", "1", "random.txt" }, Row { "page.html", "100001", "100000" },
+             Row { "random.txt", "1", "random.txt" }, Row { "words.txt", "1", "words.txt" },
+             Row { "html.txt", "1", "html.txt" }, Row { "bogus", "1", "program's own files" },
+             Row { "words.copyright", "1", "words.copyright" }, Row { "page.html", "100001", "100000" },
              Row { "page.html", "1e999", "too large" } }) {
         auto before = folder.names();
         ConstantRandom random(0.5);

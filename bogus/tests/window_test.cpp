@@ -128,7 +128,7 @@ TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
 TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
 {
     find<QLineEdit>("Text3")->setText("Jo Bloggs");
-    find<QLineEdit>("Text4")->setText(QString::fromUtf8("Caf\u00e9 Corner"));
+    find<QLineEdit>("Text4")->setText(QString::fromUtf8("Caf\u00e9 \u2013 \u20ac1 \U0001F600 Corner"));
     find<QLineEdit>("Text1")->setText("mine.html");
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(status(), "Writing Page");
@@ -145,7 +145,8 @@ TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
     ASSERT_GE(lines.size(), 18u);
     EXPECT_THAT(lines[11], ::testing::EndsWith(" - Jo Bloggs</small></center>"));
     EXPECT_EQ(lines.back(), "</html>");
-    EXPECT_EQ(lines[4], "<title>Caf\xe9 Corner</title>") << "written in the page's code page, ISO-8859-1";
+    EXPECT_EQ(lines[4], "<title>Caf\xe9 &#8211; &#8364;1 &#128512; Corner</title>")
+        << "written in the page's code page, ISO-8859-1, with references for what it lacks";
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "Jo Bloggs") << "fields keep what was typed";
     common::test_support::save_snapshot(*window, "bogus_form1_complete");
 }
