@@ -29,7 +29,9 @@ inline constexpr int word_limit = 1999; // lines of "random.txt" read at most
 inline constexpr int ending_capacity = 101;
 // Lines of "random.txt" one randomisation writes.
 inline constexpr int batch_size = 2000;
-// A larger paragraph count would run for hours and fill the disk.
+// The most paragraphs a page may have, far above any real use (a page of a
+// few hundred megabytes): a count beyond it, or an infinite one, would freeze
+// the window for hours or for ever and fill the disk.
 inline constexpr double max_paragraphs = 100000;
 
 // What the main window passes for one page; the texts are inserted as typed.
