@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tobrin {
 
@@ -152,6 +153,8 @@ QLabel* TobrinMainWindow::make_heading(
 QLineEdit* TobrinMainWindow::make_field(
     int row, Field field, const QString& control, const QString& heading) {
     auto* edit = new QLineEdit;
+    // Values of any length: a loaded text is never cut to the widget's usual limit.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     name_control(edit, element(control, row), QString("%1 %2").arg(heading).arg(row + 1));
     connect(edit, &QLineEdit::textChanged, this,
         [this, row, field](const QString& text) { m_jobs[row].*field = to_text(text); });
@@ -235,6 +238,16 @@ QWidget* TobrinMainWindow::make_grid() {
         common::on_event(fields[2], QEvent::MouseButtonRelease, [this, row] { text3_click(row); });
         common::on_event(fields[3], QEvent::MouseButtonRelease, [this, row] { text4_click(row); });
         common::on_event(fields[4], QEvent::MouseButtonRelease, [this, row] { text5_click(row); });
+    }
+    // Tab runs along a row, then on to the next row, as the user fills in a job.
+    const int visual_order[] = { 0, 1, 4, 3, 2 };
+    QWidget* previous = nullptr;
+    for (const auto& fields : m_fields) {
+        for (int slot : visual_order) {
+            if (previous != nullptr)
+                setTabOrder(previous, fields[slot]);
+            previous = fields[slot];
+        }
     }
     grid->setColumnStretch(1, 1);
     return grid_widget;
