@@ -96,6 +96,18 @@ TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
     EXPECT_EQ(window.jobs()[1], (Job { "", "", "N", "", "" }));
 }
 
+TEST_F(MainWindowTest, OnlyTheLeftButtonClicks) {
+    put_bytes("tobrin.ini",
+        fifty_lines({ "prog", "", "Y", "Min", "", "", "07:00", "N", "Norm", "3" }));
+    TobrinMainWindow& window = open_window();
+    for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton }) {
+        for (const char* name : { "Text3(0)", "Text4(0)", "Text2(1)", "Text4(1)", "Text5(1)" })
+            QTest::mouseClick(field(name), button);
+        EXPECT_EQ(window.jobs()[0], (Job { "prog", "", "Y", "Min", "" })) << button;
+        EXPECT_EQ(window.jobs()[1], (Job { "", "07:00", "N", "Norm", "3" })) << button;
+    }
+}
+
 TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow) {
     TobrinMainWindow& window = open_window();
     window.activateWindow();
