@@ -2,6 +2,8 @@
 
 #include "text_file.h"
 
+#include <unistd.h>
+
 namespace tobrin {
 
 namespace {
@@ -33,6 +35,10 @@ void load_jobs(JobTable& jobs, const std::string& path) {
 }
 
 bool save_jobs(const JobTable& jobs, const std::string& path) {
+    // The new file is renamed over the old one, which would replace even a
+    // file the user may not write to; such a file is refused as writing it would be.
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        return false;
     common::AtomicFile file(path);
     for (const Job& job : jobs) {
         for (const std::string* field : fields_of(job))

@@ -34,7 +34,8 @@ enum class FreeField { time, days };
 void load_jobs(JobTable& jobs, const std::string& path = settings_file);
 
 // Writes all 50 values through a temporary file renamed over the old one.
-// False, with the old file untouched, when the file could not be written.
+// False, with the old file untouched, when the file could not be written or
+// is one the user may not write to.
 bool save_jobs(const JobTable& jobs, const std::string& path = settings_file);
 
 // A click on row's run flag: "Y" becomes "N", anything else "Y"; a free row

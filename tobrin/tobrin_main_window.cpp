@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace tobrin {
 
@@ -37,6 +40,28 @@ namespace {
         font.setBold(true);
         return font;
     }
+
+    // Calls a handler when the left button is released over a widget: a
+    // click. The other buttons keep their own meaning (context menu, paste).
+    class LeftClick final : public QObject {
+    public:
+        LeftClick(QWidget* target, std::function<void()> handler)
+            : QObject(target)
+            , m_handler(std::move(handler)) {
+            target->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease
+                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_handler();
+            return false;
+        }
+
+    private:
+        std::function<void()> m_handler;
+    };
 
 } // namespace
 
@@ -152,6 +177,8 @@ QLabel* TobrinMainWindow::make_heading(
 QLineEdit* TobrinMainWindow::make_field(
     int row, Field field, const QString& control, const QString& heading) {
     auto* edit = new QLineEdit;
+    // Values of any length: a loaded text is never cut to the widget's usual limit.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     name_control(edit, element(control, row), QString("%1 %2").arg(heading).arg(row + 1));
     connect(edit, &QLineEdit::textChanged, this,
         [this, row, field](const QString& text) { m_jobs[row].*field = to_text(text); });
@@ -231,10 +258,20 @@ QWidget* TobrinMainWindow::make_grid() {
         auto& fields = m_fields[row];
         common::on_event(
             fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
-        common::on_event(fields[1], QEvent::MouseButtonRelease, [this, row] { text2_click(row); });
-        common::on_event(fields[2], QEvent::MouseButtonRelease, [this, row] { text3_click(row); });
-        common::on_event(fields[3], QEvent::MouseButtonRelease, [this, row] { text4_click(row); });
-        common::on_event(fields[4], QEvent::MouseButtonRelease, [this, row] { text5_click(row); });
+        new LeftClick(fields[1], [this, row] { text2_click(row); });
+        new LeftClick(fields[2], [this, row] { text3_click(row); });
+        new LeftClick(fields[3], [this, row] { text4_click(row); });
+        new LeftClick(fields[4], [this, row] { text5_click(row); });
+    }
+    // Tab runs along a row, then on to the next row, as the user fills in a job.
+    const int visual_order[] = { 0, 1, 4, 3, 2 };
+    QWidget* previous = nullptr;
+    for (const auto& fields : m_fields) {
+        for (int slot : visual_order) {
+            if (previous != nullptr)
+                setTabOrder(previous, fields[slot]);
+            previous = fields[slot];
+        }
     }
     grid->setColumnStretch(1, 1);
     return grid_widget;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 using namespace tobrin;
@@ -115,6 +116,18 @@ TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
     EXPECT_EQ(bytes_of("tobrin.ini/inside"), "x");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST(SaveJobs, AFileTheUserMayNotWriteIsNotReplaced) {
+    TemporaryCurrentFolder folder;
+    put_bytes("tobrin.ini", "old\r\n");
+    std::filesystem::permissions("tobrin.ini", std::filesystem::perms::owner_read);
+    if (access("tobrin.ini", W_OK) == 0)
+        GTEST_SKIP() << "this user may write read-only files";
+    JobTable jobs;
+    jobs[0].command = "new";
+    EXPECT_FALSE(save_jobs(jobs));
+    EXPECT_EQ(bytes_of("tobrin.ini"), "old\r\n");
 }
 
 enum class Click { run, style, time, days };

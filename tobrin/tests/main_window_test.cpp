@@ -96,6 +96,44 @@ TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
     EXPECT_EQ(window.jobs()[1], (Job { "", "", "N", "", "" }));
 }
 
+TEST_F(MainWindowTest, OnlyTheLeftButtonClicks) {
+    put_bytes("tobrin.ini",
+        fifty_lines({ "prog", "", "Y", "Min", "", "", "07:00", "N", "Norm", "3" }));
+    TobrinMainWindow& window = open_window();
+    for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton }) {
+        for (const char* name : { "Text3(0)", "Text4(0)", "Text2(1)", "Text4(1)", "Text5(1)" })
+            QTest::mouseClick(field(name), button);
+        EXPECT_EQ(window.jobs()[0], (Job { "prog", "", "Y", "Min", "" })) << button;
+        EXPECT_EQ(window.jobs()[1], (Job { "", "07:00", "N", "Norm", "3" })) << button;
+    }
+}
+
+TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow) {
+    TobrinMainWindow& window = open_window();
+    window.activateWindow();
+    field("Text1(0)")->setFocus();
+    const char* expected[]
+        = { "Text2(0)", "Text5(0)", "Text4(0)", "Text3(0)", "Text1(1)", "Text2(1)" };
+    for (const char* name : expected) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(window.focusWidget(), nullptr);
+        EXPECT_EQ(window.focusWidget()->objectName(), QString(name));
+    }
+    field("Text3(8)")->setFocus();
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget()->objectName(), "Text1(9)");
+}
+
+TEST_F(MainWindowTest, ALongValueIsKeptWhole) {
+    const std::string command = "touch " + std::string(40000, 'x');
+    put_bytes("tobrin.ini", fifty_lines({ command, "01:00" }));
+    TobrinMainWindow& window = open_window();
+    EXPECT_EQ(window.jobs()[0].command, command);
+    MessageRecorder messages;
+    menu_item("file_save")->trigger();
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ command, "01:00" }));
+}
+
 struct HeadingCase {
     const char* label;
     const char* title;
