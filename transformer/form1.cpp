@@ -312,7 +312,7 @@ void Form1::command1_click()
     transformer::Cycle cycle;
     {
         common::BusyPointer busy;
-        m_label34->setText(approx_caption);
+        set_label34(approx_caption);
         for (int n = 1; n <= 9; ++n)
             fields.text[size_t(n - 1)] = to_text(m_text[n]->text());
         fields.mains = to_text(m_combo1->currentText());
@@ -403,7 +403,7 @@ void Form1::command2_click()
     m_model.overheat_state = 0;
     for (int n : { 16, 1, 2 })
         set_red(m_text[n], false);
-    m_label34->setText(approx_caption);
+    set_label34(approx_caption);
     m_label42->setText(default_instructions());
     setWindowTitle(window_title());
 }
@@ -425,16 +425,24 @@ void Form1::command4_click()
         set_red(m_text[n], false);
 }
 
+// Text18 is named by the caption beside it, so a screen reader says which of
+// the two values the field holds.
+void Form1::set_label34(const QString& caption)
+{
+    m_label34->setText(caption);
+    m_text[18]->setAccessibleName(caption);
+}
+
 void Form1::file_print_click() { common::print_window(*this); }
 
 void Form1::text18_dbl_click()
 {
     const double value = number(m_text[18]);
     if (m_label34->text() == approx_caption) {
-        m_label34->setText(plus_minus_caption);
+        set_label34(plus_minus_caption);
         m_text[18]->setText(general(value / 2));
     } else {
-        m_label34->setText(approx_caption);
+        set_label34(approx_caption);
         m_text[18]->setText(general(value * 2));
     }
 }

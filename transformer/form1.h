@@ -57,6 +57,7 @@ protected:
 
 private:
     void set_red(QLineEdit* field, bool red);
+    void set_label34(const QString& caption);
     void show_calculation(const transformer::Calculation& calc);
     void build_menus();
     void build_layout();

@@ -268,10 +268,12 @@ TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
     const double dc_volts = window.model().dc_volts;
     double_click(text(18));
     EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(text(18)->accessibleName(), "Rectified DC Volts (+/-)") << "the field is named by its caption";
     EXPECT_EQ(shown(18), "29.99");
     EXPECT_EQ(window.model().dc_volts, dc_volts) << "only the display is halved";
     double_click(label("Label34"));
     EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(text(18)->accessibleName(), "Rectified DC (Approx)");
     EXPECT_EQ(shown(18), "59.98");
 
     text(18)->setText("45.67");
@@ -279,6 +281,7 @@ TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
     EXPECT_EQ(shown(18), "22.835");
     calculate();
     EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)") << "Calculate restores the caption";
+    EXPECT_EQ(text(18)->accessibleName(), "Rectified DC (Approx)");
     EXPECT_EQ(shown(18), "59.98");
 
     text(18)->clear();
