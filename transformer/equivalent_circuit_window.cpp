@@ -101,7 +101,7 @@ namespace {
         { "Label18", { 352, 6, 88, 26 } }, // Cp-s
         { "Label19", { 313, 72, 32, 76 } }, // N1
         { "Label20", { 359, 72, 34, 76 } }, // N2
-        { "Label21", { 308, 58, 104, 140 } }, // the ideal transformer: frame, core and caption
+        { "Label21", { 308, 58, 118, 140 } }, // the ideal transformer: frame, core and caption
         { "Label22", { 405, 70, 45, 80 } }, // Vout
     };
 
