@@ -109,6 +109,7 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
     auto* form4 = open<transformer::Form4>("help_circuit_equiv");
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->windowTitle(), "TRANSFORMER CIRCUIT");
+    EXPECT_FALSE(form4->isModal());
     auto* label9 = form4->findChild<QLabel*>("Label9");
     EXPECT_EQ(label9->text(), "Pass mouse pointer over sub-component for more info");
     save_snapshot(*form4, "transformer_form4_equivalent_circuit");
