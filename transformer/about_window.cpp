@@ -102,10 +102,12 @@ Form3::Form3(AddressOpener open_address, QWidget* parent)
     label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     left->addWidget(label8, 0, 1);
     left->addWidget(
-        add_label(this, "Label6", QStringLiteral("Program by Peter Kovac (%1)").arg(maker_name)), 1,
+        add_label(this, "Label6", QStringLiteral("Program by the design team (%1)").arg(maker_name)), 1,
         0, 1, 2);
     left->addWidget(add_label(this, "Label7",
-                        "Thanks to Alan Marsh for the initial formulae and the inspiration"),
+                        QStringLiteral("Thanks to the %1 workshop for the initial formulae and the "
+                                       "inspiration")
+                            .arg(maker_name)),
         2, 0, 1, 2);
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
@@ -149,7 +151,10 @@ Form3::Form3(AddressOpener open_address, QWidget* parent)
     layout->addLayout(left, 2);
     layout->addWidget(line1);
     layout->addLayout(right, 5);
-    setFixedWidth(620);
+    // The wrapped labels decide the height: take what they need at this width,
+    // so that no line is cut whatever the font.
+    ensurePolished();
+    setFixedSize(620, layout->totalHeightForWidth(620));
 }
 
 void Form3::label9_click() {

@@ -30,26 +30,27 @@ namespace {
         sc::wire(p, { 35, top }, { 35, 95 });
         sc::wire(p, { 35, 125 }, { 35, bottom });
         sc::text(p, { 6, 144 }, "Vin");
-        sc::capacitor(p, { 75, top }, { 75, bottom });
-        sc::text(p, { 88, 114 }, "C1");
+        sc::capacitor(p, { 70, top }, { 70, bottom });
+        sc::text(p, { 83, 114 }, "C1");
 
         // Series winding resistance and leakage inductance along the top line.
-        sc::wire(p, { 35, top }, { 95, top });
-        sc::resistor(p, { 95, top }, { 145, top });
-        sc::text(p, { 111, 36 }, "Rw");
-        sc::inductor(p, { 145, top }, { 210, top }, 4, { 0, -1 });
-        sc::text(p, { 174, 36 }, "L");
-        sc::wire(p, { 210, top }, { 335, top });
+        sc::wire(p, { 35, top }, { 90, top });
+        sc::resistor(p, { 90, top }, { 130, top });
+        sc::text(p, { 102, 36 }, "Rw");
+        sc::inductor(p, { 130, top }, { 180, top }, 4, { 0, -1 });
+        sc::text(p, { 152, 36 }, "L");
+        sc::wire(p, { 180, top }, { 335, top });
         sc::wire(p, { 35, bottom }, { 335, bottom });
 
-        // Shunt elements across the line: Lp parallel with Rp, then C2.
-        sc::inductor(p, { 228, top }, { 228, bottom }, 6, { 1, 0 });
-        sc::text(p, { 208, 114 }, "Lp");
-        sc::resistor(p, { 262, top }, { 262, bottom });
-        sc::text(p, { 269, 106 }, "Rp");
-        sc::capacitor(p, { 296, top }, { 296, bottom });
-        sc::text(p, { 289, 140 }, "C2");
-        for (qreal x : { 75.0, 228.0, 262.0, 296.0 }) {
+        // Shunt elements across the line: Lp parallel with Rp, then C2, each
+        // named on the side where no wire crosses its name.
+        sc::inductor(p, { 198, top }, { 198, bottom }, 6, { 1, 0 });
+        sc::text(p, { 179, 114 }, "Lp");
+        sc::resistor(p, { 232, top }, { 232, bottom });
+        sc::text(p, { 241, 114 }, "Rp");
+        sc::capacitor(p, { 276, top }, { 276, bottom });
+        sc::text(p, { 290, 114 }, "C2");
+        for (qreal x : { 70.0, 198.0, 232.0, 276.0 }) {
             sc::junction(p, { x, top });
             sc::junction(p, { x, bottom });
         }
@@ -70,7 +71,7 @@ namespace {
         p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         p.drawRect(QRectF(311, 60, 84, 102));
         p.restore();
-        sc::text(p, { 306, 190 }, "Ideal transformer");
+        sc::text(p, { 310, 190 }, "Ideal transformer");
 
         // Cp-s bridges the primary and the secondary above the core.
         sc::wire(p, { 335, top }, { 335, 20 });
@@ -86,20 +87,21 @@ namespace {
         QRect area;
     };
 
-    // Over the parts they name; later ones lie on top of earlier ones.
+    // Over the parts they name; later ones lie on top of earlier ones, except
+    // the ideal transformer, which lies beneath its windings and Vout.
     const HotSpot hot_spots[] = {
         { "Label10", { 2, 88, 52, 62 } }, // Vin
-        { "Label11", { 60, 98, 46, 24 } }, // C1
+        { "Label11", { 55, 98, 46, 24 } }, // C1
         { "Label12", { 2, 2, 32, 32 } }, // the maker's logo
-        { "Label13", { 92, 24, 56, 36 } }, // Rw
-        { "Label14", { 150, 24, 60, 36 } }, // L
-        { "Label15", { 204, 76, 40, 68 } }, // Lp
-        { "Label16", { 246, 76, 38, 68 } }, // Rp
-        { "Label17", { 286, 98, 25, 48 } }, // C2
+        { "Label13", { 86, 24, 46, 36 } }, // Rw
+        { "Label14", { 134, 24, 48, 36 } }, // L
+        { "Label15", { 175, 76, 35, 68 } }, // Lp
+        { "Label16", { 222, 76, 38, 68 } }, // Rp
+        { "Label17", { 262, 94, 46, 32 } }, // C2
         { "Label18", { 352, 6, 88, 26 } }, // Cp-s
         { "Label19", { 313, 72, 32, 76 } }, // N1
         { "Label20", { 359, 72, 34, 76 } }, // N2
-        { "Label21", { 345, 66, 13, 88 } }, // the ideal transformer's core
+        { "Label21", { 308, 58, 118, 140 } }, // the ideal transformer: frame, core and caption
         { "Label22", { 405, 70, 45, 80 } }, // Vout
     };
 
@@ -133,6 +135,7 @@ Form4::Form4(QWidget* parent)
         QLabel* spot = picture->add_hot_spot(hot_spots[i].name, hot_spots[i].area);
         common::on_event(spot, QEvent::MouseMove, [this, i] { hot_spot_mouse_move(i); });
     }
+    picture->findChild<QLabel*>(QStringLiteral("Label21"))->lower();
 
     auto* legend = new QGridLayout;
     auto* label3 = new QLabel(QStringLiteral("Equivalent Circuit"), this);

@@ -1,3 +1,4 @@
+#include "field_help.h"
 #include "form1.h"
 #include "message_recorder.h"
 #include "snapshot.h"
@@ -83,6 +84,57 @@ TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter) {
         hover(name);
         EXPECT_EQ(panel(), text) << name;
     }
+}
+
+// Each text hangs on the caption or button it explains: a text installed on a
+// missing or misnamed control would never be seen.
+TEST_F(FieldHelpTest, EveryCaptionAndButtonShowsItsOwnText) {
+    const std::pair<const char*, const char*> captions[] = {
+        { "Label1", "Primary Resistance" },
+        { "Label2", "Secondary Resistance" },
+        { "Label5", "Secondary Volts (No Load)" },
+        { "Label7", "Rated Voltage (Full Load)" },
+        { "Label13", "Rated VA" },
+        { "Label9", "-3dB Frequency *" },
+        { "Label11", "-3dB Load Resistance *" },
+        { "Label14", "Secondary Load Current" },
+        { "Label47", "Equiv. Load Resistance" },
+        { "Label16", "Filter Cap Size" },
+        { "Label51", "Mains Voltage && Freq." },
+        { "Label18", "Loaded Voltage" },
+        { "Label20", "Loaded Current" },
+        { "Label22", "Voltage Drop" },
+        { "Label24", "Regulation Factor" },
+        { "Label26", "Nominal Regulation" },
+        { "Label28", "Leakage Inductance" },
+        { "Label30", "Copper Loss" },
+        { "Label32", "Short Circuit Prim. Amps" },
+        { "Label43", "Primary Current" },
+        { "Label50", "Secondary Current" },
+        { "Label45", "Power (at present load)" },
+        { "Label34", "Rectified DC (Approx)" },
+        { "Label36", "At DC Load Current" },
+        { "Label38", "Ripple Voltage" },
+        { "Label40", "Duty Cycle" },
+        { "Command1", "&Calculate" },
+        { "Command2", "Clear &All" },
+        { "Command3", "E&xit" },
+        { "Command4", "&Reset" },
+    };
+    QStringList shown;
+    for (const auto& [name, caption] : captions) {
+        auto* control = window.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        auto* label = qobject_cast<QLabel*>(control);
+        auto* button = qobject_cast<QPushButton*>(control);
+        ASSERT_TRUE(label || button) << name;
+        EXPECT_EQ(label ? label->text() : button->text(), caption) << name;
+        hover(name);
+        EXPECT_EQ(panel(), QString::fromStdString(transformer::field_help_text(name))) << name;
+        shown << panel();
+    }
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), int(std::size(captions)));
 }
 
 TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed) {

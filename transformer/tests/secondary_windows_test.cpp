@@ -34,6 +34,17 @@ void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name) {
         spot->setStyleSheet({});
 }
 
+// Every wrapped label has the height its text needs at its width: no line is cut.
+void expect_no_label_cut(QWidget& form) {
+    QCoreApplication::processEvents();
+    for (auto* label : form.findChildren<QLabel*>()) {
+        if (label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->objectName().toStdString();
+        }
+    }
+}
+
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -98,9 +109,11 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
     auto* form4 = open<transformer::Form4>("help_circuit_equiv");
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->windowTitle(), "TRANSFORMER CIRCUIT");
+    EXPECT_FALSE(form4->isModal());
     auto* label9 = form4->findChild<QLabel*>("Label9");
     EXPECT_EQ(label9->text(), "Pass mouse pointer over sub-component for more info");
     save_snapshot(*form4, "transformer_form4_equivalent_circuit");
+    expect_no_label_cut(*form4);
 
     const std::pair<const char*, const char*> spots[] = {
         { "Label10", "Primary (mains) voltage from wall outlet" },
@@ -131,6 +144,18 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
     seen.removeDuplicates();
     EXPECT_EQ(seen.size(), 13);
     snapshot_hot_spots(*form4, picture, "transformer_form4_hot_spots");
+
+    // The ideal transformer answers over its frame, core and caption; its
+    // windings and the output lying on it keep their own texts.
+    auto spot_at = [&](QPoint at) {
+        QWidget* spot = picture->childAt(at);
+        return spot ? spot->objectName() : QString();
+    };
+    const QRect ideal = picture->findChild<QLabel*>("Label21")->geometry();
+    EXPECT_EQ(spot_at(ideal.topLeft() + QPoint(2, 2)), "Label21");
+    EXPECT_EQ(spot_at(ideal.bottomLeft() + QPoint(20, -4)), "Label21");
+    for (const char* on_top : { "Label19", "Label20", "Label22" })
+        EXPECT_EQ(spot_at(picture->findChild<QLabel*>(on_top)->geometry().center()), on_top);
     hover(form4->findChild<QLabel*>("Label4"));
     EXPECT_EQ(label9->text(), seen.back());
 
@@ -176,6 +201,7 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription) {
         "less.\r\n\r\nFor higher "
         "resistances (as found in small transformers), an ohmmeter is quite sufficient.");
     save_snapshot(*form5, "transformer_form5_power_supply");
+    expect_no_label_cut(*form5);
 
     hover(picture->findChild<QLabel*>("Label12"));
     EXPECT_EQ(label19->text(), "D.U.T. - Device Under Test");
@@ -223,7 +249,11 @@ TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
     EXPECT_EQ(colour(), QColor(0, 0, 255));
     EXPECT_EQ(form3.findChild<QLabel*>("Label1")->text(), "Transformer Calculator  Version 1.0");
     EXPECT_EQ(form3.findChild<QLabel*>("Label8")->text(), "Vandra");
+    EXPECT_TRUE(form3.findChild<QLabel*>("Label6")->text().endsWith(" (Vandra)"));
+    EXPECT_TRUE(form3.findChild<QLabel*>("Label7")->text().endsWith(
+        " for the initial formulae and the inspiration"));
     save_snapshot(form3, "transformer_form3_about");
+    expect_no_label_cut(form3);
 
     QTest::mousePress(link, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(colour(), QColor(255, 0, 0));

@@ -312,6 +312,12 @@ TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer) {
     EXPECT_EQ(form->findChild<QWidget*>("File1")->accessibleName(), "Files");
     EXPECT_EQ(form->findChild<QComboBox*>("Drive1")->itemText(0), "/");
     EXPECT_TRUE(form->findChild<QPushButton*>("do_it")->isDefault());
+    QStringList tab_order { "Dir1" };
+    for (QWidget* next = form->findChild<QWidget*>("Dir1")->nextInFocusChain();
+         tab_order.size() < 6 && next->objectName() != "Dir1"; next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            tab_order << next->objectName();
+    EXPECT_EQ(tab_order, QStringList({ "Dir1", "File1", "do_it", "Drive1", "Text1", "Command1" }));
 
     QTest::mouseClick(form->findChild<QPushButton*>("do_it"), Qt::LeftButton);
     EXPECT_NE(form6(), nullptr);
