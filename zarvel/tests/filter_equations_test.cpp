@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace zarvel;
 
@@ -28,6 +29,9 @@ const char* const empty_f = "Fields for capacitance, R1, R2 and R3 cannot be emp
 const char* const negative = "Negative values are not allowed";
 const char* const division = "These values give a division by zero, so nothing can be calculated";
 const char* const overflow = "These values give a number too large to calculate";
+
+// A whole number of 401 digits: beyond a double by its digits alone, no exponent.
+const std::string too_many_digits = "1" + std::string(400, '0');
 
 const Case cases[] = {
     // The worked designs, both ways.
@@ -69,6 +73,8 @@ const Case cases[] = {
     { "point in a comma locale", F, { "10", "1", "1.5", "1" }, FilterFailure::NotANumber, {},
         "The R2 (k) field does not hold a number", "," },
     { "number too large to hold", R, { "1e400", "1", "5", "10" }, FilterFailure::Overflow, {}, overflow },
+    { "digits too many to hold", R, { "1000", "1", too_many_digits.c_str(), "10" }, FilterFailure::Overflow, {},
+        overflow },
     { "overflow beats a later negative", F, { "1e999", "-1", "1", "1" }, FilterFailure::Overflow, {},
         overflow },
     { "divisor overflows", R, { "1e300", "1e300", "5", "1e300" }, FilterFailure::Overflow, {}, overflow },
