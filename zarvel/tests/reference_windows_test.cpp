@@ -91,6 +91,9 @@ TEST_F(ReferenceWindows, OneInstanceRebuiltWhenOpenedAnew)
     ASSERT_NE(text->toPlainText(), built);
 
     EXPECT_EQ(open("help_octv", "octaves"), first) << "a second use brings the same window forward";
+    first->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(open("help_octv", "octaves"), first);
+    EXPECT_FALSE(first->isMinimized()) << "a minimised window comes back to the front";
 
     first->close(); // the title-bar close
     discard_closed_windows();
