@@ -42,11 +42,12 @@ std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields, std::s
         if (!value)
             return failed(FilterFailure::NotANumber,
                 "The " + std::string(fields[i].caption) + " field does not hold a number");
-        if (!std::isfinite(*value))
-            return failed(FilterFailure::Overflow, std::string(overflow_message));
-        // Negative by any amount: the floor of -0.001 is already -1.
+        // Negative by any amount: the floor of -0.001 is already -1, and a
+        // negative number too large to hold is still negative.
         if (common::floor(*value) < 0)
             return failed(FilterFailure::NegativeValue, std::string(negative_message));
+        if (!std::isfinite(*value))
+            return failed(FilterFailure::Overflow, std::string(overflow_message));
         values[i] = *value;
     }
     return std::nullopt;

@@ -75,6 +75,8 @@ const Case cases[] = {
     { "number too large to hold", R, { "1e400", "1", "5", "10" }, FilterFailure::Overflow, {}, overflow },
     { "digits too many to hold", R, { "1000", "1", too_many_digits.c_str(), "10" }, FilterFailure::Overflow, {},
         overflow },
+    { "negative and too large to hold", F, { "10", "1", "-1e999", "1" }, FilterFailure::NegativeValue, {},
+        negative },
     { "overflow beats a later negative", F, { "1e999", "-1", "1", "1" }, FilterFailure::Overflow, {},
         overflow },
     { "divisor overflows", R, { "1e300", "1e300", "5", "1e300" }, FilterFailure::Overflow, {}, overflow },
