@@ -41,7 +41,7 @@ MessageHandler set_message_handler(MessageHandler handler);
 
 // Shows the window held in slot, creating it first when it is not open; a
 // window created here is destroyed when closed. Showing an open window brings
-// it to the front.
+// it to the front, out of the task bar when it was minimised.
 template <typename Window, typename Factory>
 Window* show_window(QPointer<Window>& slot, Factory make)
 {
@@ -49,6 +49,9 @@ Window* show_window(QPointer<Window>& slot, Factory make)
         slot = make();
         slot->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // A minimised window comes back as it was before, so that it is in front.
+    if (slot->isMinimized())
+        slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
     slot->show();
     slot->raise();
     slot->activateWindow();

@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,35 @@ size_t number_length(std::string_view text, std::string_view separator)
     return i;
 }
 
+// Whether a well-formed number without its sign, out of a double's range, lies
+// above it rather than below: the power of ten of its first significant digit
+// decides, not the exponent alone ("1" and 400 zeros is huge, and so is
+// "1000e-2" written with enough zeros).
+bool beyond_largest(std::string_view plain)
+{
+    size_t e = plain.find_first_of("eE");
+    std::string_view mantissa = plain.substr(0, e);
+    size_t point = std::min(mantissa.find('.'), mantissa.size());
+    size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return false;
+    long long power = first < point ? static_cast<long long>(point - first) - 1
+                                    : -static_cast<long long>(first - point);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = plain.substr(e + 1);
+        bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        // Far beyond any double either way; the cap keeps the sum from overflowing.
+        for (char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent > 0;
+}
+
 // Converts a number already known to be well formed. The separator is
 // replaced by "." so that the conversion does not depend on the C locale.
 double convert(std::string_view number, std::string_view separator)
@@ -79,9 +109,7 @@ double convert(std::string_view number, std::string_view separator)
     auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too large gives infinity, too small gives zero, as a C conversion would.
-        auto exponent = plain.find_first_of("eE");
-        bool huge = exponent != std::string::npos && plain[exponent + 1] != '-';
-        value = huge ? HUGE_VAL : 0.0;
+        value = beyond_largest(plain) ? HUGE_VAL : 0.0;
     }
     (void)end;
     return negative ? -value : value;

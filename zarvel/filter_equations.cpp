@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view empty_resistors_message
     = "Fields for frequency, gain, Q and capacitance cannot be empty";
-constexpr std::string_view empty_filter_message = "Fields for capacitance, R1, R2 and R3 cannot be empty";
+constexpr std::string_view empty_filter_message
+    = "Fields for capacitance, R1, R2 and R3 cannot be empty";
 constexpr std::string_view negative_message = "Negative values are not allowed";
 constexpr std::string_view division_message
     = "These values give a division by zero, so nothing can be calculated";
@@ -32,8 +33,8 @@ FilterOutcome failed(FilterFailure failure, std::string message)
 
 // Checks the four inputs in order; the first field that fails decides the
 // message and the later ones are not looked at. Zero passes.
-std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields, std::string_view empty_message,
-    std::string_view separator, std::array<double, 4>& values)
+std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields,
+    std::string_view empty_message, std::string_view separator, std::array<double, 4>& values)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].text.empty())
@@ -42,11 +43,12 @@ std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields, std::s
         if (!value)
             return failed(FilterFailure::NotANumber,
                 "The " + std::string(fields[i].caption) + " field does not hold a number");
-        if (!std::isfinite(*value))
-            return failed(FilterFailure::Overflow, std::string(overflow_message));
-        // Negative by any amount: the floor of -0.001 is already -1.
+        // Negative by any amount: the floor of -0.001 is already -1, and a
+        // negative number too large to hold is still negative.
         if (common::floor(*value) < 0)
             return failed(FilterFailure::NegativeValue, std::string(negative_message));
+        if (!std::isfinite(*value))
+            return failed(FilterFailure::Overflow, std::string(overflow_message));
         values[i] = *value;
     }
     return std::nullopt;
@@ -93,7 +95,8 @@ private:
     FilterFailure m_failure { FilterFailure::None };
 };
 
-FilterOutcome finish(const Arithmetic& math, const std::array<double, 3>& shown, std::string_view separator)
+FilterOutcome finish(
+    const Arithmetic& math, const std::array<double, 3>& shown, std::string_view separator)
 {
     if (math.failure() == FilterFailure::DivisionByZero)
         return failed(FilterFailure::DivisionByZero, std::string(division_message));
@@ -147,7 +150,8 @@ FilterOutcome calc_filter(std::string_view capacitance, std::string_view r1, std
     double R2 = m.mul(1000.0, values[2]);
     double R3 = m.mul(1000.0, values[3]);
 
-    double f = m.mul(m.div(1, m.mul(m.mul(2, pi), C)), m.sqrt(m.div(m.add(R1, R2), m.mul(m.mul(R1, R2), R3))));
+    double f = m.mul(
+        m.div(1, m.mul(m.mul(2, pi), C)), m.sqrt(m.div(m.add(R1, R2), m.mul(m.mul(R1, R2), R3))));
     f = m.cut3(f);
     double G = m.cut3(m.div(1, m.mul(m.div(R1, R3), 2)));
     // Q from the cut f and G, so the shown Q matches the shown f and G.

@@ -25,8 +25,8 @@ QFont reference_font()
 
 ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QString& caption)
     : QWidget(nullptr,
-          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(object_name);
     setWindowTitle(caption);

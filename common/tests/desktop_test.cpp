@@ -76,6 +76,10 @@ TEST(ShowWindow, OneInstanceDestroyedWhenClosed)
     QLabel* again = show_window(slot, make);
     EXPECT_EQ(first, again);
     EXPECT_EQ(made, 1);
+    first->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(first->isMinimized());
+    EXPECT_EQ(show_window(slot, make), first);
+    EXPECT_FALSE(first->isMinimized()) << "a minimised window comes back to the front";
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(slot.isNull());

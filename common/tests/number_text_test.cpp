@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace common;
 
@@ -72,6 +73,33 @@ TEST(StrictNumber, AcceptsOnlyOneWholeNumberInTheGivenSeparator)
     for (const auto& c : cases)
         EXPECT_EQ(strict_number(c.text, c.separator), c.expected)
             << '"' << c.text << "\" with \"" << c.separator << '"';
+}
+
+TEST(NumberConversions, DigitsBeyondTheRangeGiveInfinityOrZeroByTheirSize)
+{
+    // Long digit strings, not only exponents, can leave the range of a double.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const Case cases[] = {
+        { huge, HUGE_VAL },
+        { huge + "e-5", HUGE_VAL },
+        { "-" + huge, -HUGE_VAL },
+        { tiny, 0 },
+        { tiny + "e5", 0 },
+        { "0.5e-400", 0 },
+        { "0.001e310", 1e307 },
+        { "0.001e312", HUGE_VAL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " characters)");
+        EXPECT_EQ(strict_number(c.text), c.expected);
+        EXPECT_EQ(lenient_number(c.text), c.expected);
+    }
 }
 
 TEST(GeneralText, ShortestTextToFifteenSignificantDigits)

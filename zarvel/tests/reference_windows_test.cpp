@@ -13,7 +13,10 @@
 
 using namespace zarvel;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -27,7 +30,10 @@ QList<QWidget*> open_windows(const QString& name)
     return found;
 }
 
-void discard_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void discard_closed_windows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class ReferenceWindows : public ::testing::Test {
 protected:
@@ -57,8 +63,9 @@ TEST_F(ReferenceWindows, EachListShowsItsTextInAFixedPitchFont)
         int lines;
         const char* some_line;
     };
-    for (const Expected& e : { Expected { "help_pref", "preferred", "Preferred Values", 37, "10    10" },
-             Expected { "help_octv", "octaves", "Octaves and Q", 27, "5k6   8k0   11k   16k" } }) {
+    for (const Expected& e :
+        { Expected { "help_pref", "preferred", "Preferred Values", 37, "10    10" },
+            Expected { "help_octv", "octaves", "Octaves and Q", 27, "5k6   8k0   11k   16k" } }) {
         SCOPED_TRACE(e.name);
         QWidget* reference = open(e.menu_item, e.name);
         ASSERT_NE(reference, nullptr);
@@ -91,12 +98,16 @@ TEST_F(ReferenceWindows, OneInstanceRebuiltWhenOpenedAnew)
     ASSERT_NE(text->toPlainText(), built);
 
     EXPECT_EQ(open("help_octv", "octaves"), first) << "a second use brings the same window forward";
+    first->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(open("help_octv", "octaves"), first);
+    EXPECT_FALSE(first->isMinimized()) << "a minimised window comes back to the front";
 
     first->close(); // the title-bar close
     discard_closed_windows();
     QWidget* again = open("help_octv", "octaves");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->findChild<QPlainTextEdit*>("Text1")->toPlainText(), built) << "the text is built anew";
+    EXPECT_EQ(again->findChild<QPlainTextEdit*>("Text1")->toPlainText(), built)
+        << "the text is built anew";
     again->close();
 }
 
@@ -105,12 +116,26 @@ TEST_F(ReferenceWindows, AboutBoxShowsTheMakerAndClosesOnOk)
     QWidget* about = open("help_about", "Aboutbox");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "About zarvel");
-    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(
+        about->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     auto text = [about](const char* name) { return about->findChild<QLabel*>(name)->text(); };
     EXPECT_EQ(text("Label1"), "Vandra");
     EXPECT_EQ(text("Label3"), "Version 1.1 - 15 Mar 2008");
     EXPECT_EQ(text("Label6"), "The Multiple Feedback Bandpass Filter");
-    EXPECT_TRUE(text("Label7").contains("such as \"spectrum analysers\", the opamp"));
+    EXPECT_EQ(text("Label5"),
+        "This filter alignment is highly dependent on the parameters of the opamp used.  With "
+        "typical fast "
+        "opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will "
+        "be reduced "
+        "due to the inherent opamp limitations.");
+    EXPECT_EQ(text("Label7"),
+        "Generally, use the best opamp you can afford, especially for in-line audio use.  For "
+        "other circuits, "
+        "such as \"spectrum analysers\", the opamp quality will still determine the high frequency "
+        "limits.  "
+        "Other (better) bandpass circuits exist, but their complexity is such that they are "
+        "uneconomical in "
+        "multi-filter circuits.");
     EXPECT_TRUE(text("Label4").contains("http://www.vandra.com.au"));
     EXPECT_TRUE(text("Label2").contains("2000-2008"));
     EXPECT_EQ(open("help_about", "Aboutbox"), about);

@@ -13,7 +13,10 @@
 
 using namespace zarvel;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 using common::test_support::MessageRecorder;
 
 namespace {
@@ -29,14 +32,16 @@ protected:
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 
     QLineEdit* field(int index) { return find<QLineEdit>(QStringLiteral("Text1(%1)").arg(index)); }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }
     QLineEdit* help_line() { return find<QLineEdit>("Text2"); }
 
-    template <typename Control>
-    Control* find(const QString& name)
+    template <typename Control> Control* find(const QString& name)
     {
         auto* control = window.findChild<Control*>(name);
         EXPECT_NE(control, nullptr) << name.toStdString();
@@ -86,7 +91,9 @@ TEST_F(MainWindow, WorkedExamplesThroughTheButtons)
             { "1000", "1", "5", "10", "79.577", "1.624", "159.154" } },
         { "Command3", { { 3, "10" }, { 4, "79.577" }, { 5, "1.624" }, { 6, "159.154" } },
             { "1000.012", "1", "5", "10", "79.577", "1.624", "159.154" } },
-        { "Command3", { { 0, "50" }, { 1, "9" }, { 2, "9" }, { 3, "100" }, { 4, "1" }, { 5, "1" }, { 6, "10" } },
+        { "Command3",
+            { { 0, "50" }, { 1, "9" }, { 2, "9" }, { 3, "100" }, { 4, "1" }, { 5, "1" },
+                { 6, "10" } },
             { "711.762", "5", "2.236", "100", "1", "1", "10" } },
         { "Command1", { { 0, "1000" }, { 1, "10" }, { 2, "1" }, { 3, "100" } },
             { "1000", "10", "1", "100", "0.159", "-0.199", "3.183" } },
@@ -113,7 +120,8 @@ TEST_F(MainWindow, FailuresShowOneMessageAndChangeNoField)
     const Failure failures[] = {
         { "empty capacitance", "Command1", { "1000", "1", "5", "", "7", "8", "9" },
             "Fields for frequency, gain, Q and capacitance cannot be empty" },
-        { "negative R2", "Command3", { "1", "2", "3", "10", "1", "-0.001", "10" }, "Negative values are not allowed" },
+        { "negative R2", "Command3", { "1", "2", "3", "10", "1", "-0.001", "10" },
+            "Negative values are not allowed" },
         { "empty R1 checked first", "Command3", { "", "", "", "10", "", "-1", "1" },
             "Fields for capacitance, R1, R2 and R3 cannot be empty" },
         { "G is 2Q squared", "Command1", { "1000", "2", "1", "10", "7", "8", "9" },
@@ -159,7 +167,8 @@ TEST_F(MainWindow, ClearEmptiesEveryFieldAndFocusesFrequency)
     click("Command4");
     EXPECT_EQ(texts(), Fields {});
     EXPECT_EQ(QApplication::focusWidget(), field(0));
-    EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes") << "the help line is left alone";
+    EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes")
+        << "the help line is left alone";
 }
 
 TEST_F(MainWindow, DoubleClickEmptiesOnlyThatField)
@@ -222,16 +231,27 @@ TEST_F(MainWindow, ControlsNamesCaptionsAndTabOrder)
     EXPECT_EQ(button("Command2")->accessibleName(), "Exit");
     EXPECT_EQ(find<QLabel>("Label2")->text(), "Multiple Feedback Bandpass Filter Design");
     EXPECT_EQ(find<QLabel>("Label5(1)")->text(), "http://www.vandra.com.au");
+    EXPECT_EQ(find<QLabel>("Label3")->text(),
+        "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  "
+        "Press "
+        "Calculate R to determine the resistances for the filter.  See Preferred Values form "
+        "(under Help) to "
+        "select actual values.");
+    EXPECT_EQ(find<QLabel>("Label4")->text(),
+        "With preferred values for the capacitance and resistances, now press Calculate F.  This "
+        "will "
+        "calculate the frequency, gain and Q of the circuit.");
     EXPECT_EQ(find<QAction>("help_pref")->text(), "&Preferred Values");
 
     // The schematic sits left of the maker's column, the help line at the bottom.
-    EXPECT_LT(find<QWidget>("Picture1")->geometry().right(), find<QWidget>("Picture2(0)")->geometry().left());
+    EXPECT_LT(find<QWidget>("Picture1")->geometry().right(),
+        find<QWidget>("Picture2(0)")->geometry().left());
     EXPECT_GT(help_line()->geometry().top(), button("Command2")->geometry().bottom());
     EXPECT_EQ(field(0)->geometry().top(), field(3)->geometry().top());
 
     EXPECT_EQ(QApplication::focusWidget(), field(0));
-    QWidget* expected[] = { field(1), field(2), field(3), field(4), field(5), field(6), button("Command1"),
-        button("Command3"), button("Command4"), button("Command2"), field(0) };
+    QWidget* expected[] = { field(1), field(2), field(3), field(4), field(5), field(6),
+        button("Command1"), button("Command3"), button("Command4"), button("Command2"), field(0) };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
