@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace barvion {
 
@@ -54,6 +55,10 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     auto* command2 = make_button(this, "Command2", "Calculate &Actual");
     connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
     connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
+    // Tab goes through one side's two fields to its button, then the other side.
+    QWidget* order[] = { m_text1, m_text2, command1, m_text3, m_text4, command2 };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* heading = make_label(this, "Label1(2)", "Ideal Values");
     QFont bold = heading->font();

@@ -139,6 +139,18 @@ TEST_F(BarvionWindow, CaptionsAndAccessibleNames) {
     EXPECT_NE(window.findChild<QWidget*>("Image1"), nullptr);
 }
 
+TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton) {
+    QApplication::setActiveWindow(&window);
+    text(1)->setFocus();
+    QStringList visited { QApplication::focusWidget()->objectName() };
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited,
+        QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons) {
     struct Example {
         const char* button;

@@ -30,7 +30,9 @@ Outcome run_shelexec(
         script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", dir.path() + ":/usr/bin:/bin");
+    // The stand-in needs the system folders for mv; without it they stay off
+    // the PATH, so that an opener installed there is not found (and started).
+    environment.insert("PATH", dir.path() + (with_handler ? ":/usr/bin:/bin" : ""));
     environment.remove("BROWSER");
     environment.remove("DEFAULT_BROWSER");
     environment.insert("QT_QPA_PLATFORM", platform);
