@@ -305,7 +305,9 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram) {
     QTemporaryDir dir;
     QString record = dir.filePath("command line");
     QString stand_in = QDir(QCoreApplication::applicationDirPath()).filePath("shelexec");
-    ASSERT_FALSE(QFile::exists(stand_in));
+    // The test's folder holds no real shelexec: anything there is a stand-in
+    // left by an interrupted run.
+    QFile::remove(stand_in);
     {
         QFile script(stand_in);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
