@@ -8,63 +8,63 @@ namespace barvion {
 
 namespace {
 
-    std::string& text_of(BarFields& fields, BarField field) {
-        switch (field) {
-        case BarField::Text1:
-            return fields.text1;
-        case BarField::Text2:
-            return fields.text2;
-        case BarField::Text3:
-            return fields.text3;
-        case BarField::Text4:
-            break;
-        }
-        return fields.text4;
+std::string& text_of(BarFields& fields, BarField field)
+{
+    switch (field) {
+    case BarField::Text1:
+        return fields.text1;
+    case BarField::Text2:
+        return fields.text2;
+    case BarField::Text3:
+        return fields.text3;
+    case BarField::Text4:
+        break;
     }
+    return fields.text4;
+}
 
-    std::string quoted(std::string_view text) {
-        return "\"" + std::string(text) + "\"";
-    }
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-    // Reads one field strictly into value, or says why it cannot.
-    std::optional<BarFailure> read(
-        BarFields& fields, BarField field, std::string_view separator, double& value) {
-        const std::string& text = text_of(fields, field);
-        std::string caption = quoted(field_caption(field));
-        auto number = common::strict_number(text, separator);
-        if (!number) {
-            if (text.find_first_not_of(" \t") == std::string::npos)
-                return BarFailure { BarProblem::Empty, field,
-                    "Please enter a number in " + caption + "." };
-            return BarFailure { BarProblem::NotANumber, field,
-                quoted(text) + " in " + caption + " is not a number. Write numbers like 1"
-                    + std::string(separator) + "25." };
-        }
-        if (!std::isfinite(*number))
-            return BarFailure { BarProblem::TooLarge, field,
-                quoted(text) + " in " + caption + " is too large." };
-        value = *number;
-        return std::nullopt;
+// Reads one field strictly into value, or says why it cannot.
+std::optional<BarFailure> read(BarFields& fields, BarField field, std::string_view separator, double& value)
+{
+    const std::string& text = text_of(fields, field);
+    std::string caption = quoted(field_caption(field));
+    auto number = common::strict_number(text, separator);
+    if (!number) {
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            return BarFailure { BarProblem::Empty, field, "Please enter a number in " + caption + "." };
+        return BarFailure { BarProblem::NotANumber, field,
+            quoted(text) + " in " + caption + " is not a number. Write numbers like 1"
+                + std::string(separator) + "25." };
     }
+    if (!std::isfinite(*number))
+        return BarFailure { BarProblem::TooLarge, field, quoted(text) + " in " + caption + " is too large." };
+    value = *number;
+    return std::nullopt;
+}
 
-    // Writes a result with "###0.00". Values near the limits of a double can
-    // overflow a product or a quotient; such a result is not written.
-    std::optional<BarFailure> write(BarFields& fields, BarField field, double value,
-        std::string_view separator, std::string_view quantity) {
-        if (!std::isfinite(value))
-            return BarFailure { BarProblem::TooLarge, std::nullopt,
-                std::string(quantity) + " is too large to be worked out from these values." };
-        text_of(fields, field) = common::picture_text(value, separator);
-        return std::nullopt;
-    }
+// Writes a result with "###0.00". Values near the limits of a double can
+// overflow a product or a quotient; such a result is not written.
+std::optional<BarFailure> write(
+    BarFields& fields, BarField field, double value, std::string_view separator, std::string_view quantity)
+{
+    if (!std::isfinite(value))
+        return BarFailure { BarProblem::TooLarge, std::nullopt,
+            std::string(quantity) + " is too large to be worked out from these values." };
+    text_of(fields, field) = common::picture_text(value, separator);
+    return std::nullopt;
+}
 
-    BarFailure zero_divisor(std::string message) {
-        return { BarProblem::ZeroDivisor, std::nullopt, std::move(message) };
-    }
+BarFailure zero_divisor(std::string message)
+{
+    return { BarProblem::ZeroDivisor, std::nullopt, std::move(message) };
+}
 
 } // namespace
 
-std::string_view field_caption(BarField field) {
+std::string_view field_caption(BarField field)
+{
     switch (field) {
     case BarField::Text1:
         return "Vref (1.25V - Vcc)";
@@ -78,7 +78,8 @@ std::string_view field_caption(BarField field) {
     return "R2";
 }
 
-std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separator) {
+std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separator)
+{
     double current = 0, vref = 0;
     if (auto failure = read(fields, BarField::Text2, separator, current))
         return failure;
@@ -86,9 +87,8 @@ std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separat
         return failure;
     double divisor = current - vref / 2.2;
     if (divisor == 0)
-        return zero_divisor(
-            "The LED current equals Vref / 2.2, so R1 cannot be worked out (it would "
-            "divide by zero). Change the LED current or the reference voltage.");
+        return zero_divisor("The LED current equals Vref / 2.2, so R1 cannot be worked out (it would "
+                            "divide by zero). Change the LED current or the reference voltage.");
     if (auto failure = write(fields, BarField::Text3, 12.5 / divisor, separator, "R1"))
         return failure;
 
@@ -104,10 +104,10 @@ std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separat
     return write(fields, BarField::Text4, ((4 * r1) * vref - 5 * r1) / scale, separator, "R2");
 }
 
-std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view separator) {
-    const char* r1_is_zero
-        = "R1 is zero, so the reference voltage and the LED current cannot be worked "
-          "out (it would divide by zero).";
+std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view separator)
+{
+    const char* r1_is_zero = "R1 is zero, so the reference voltage and the LED current cannot be worked "
+                             "out (it would divide by zero).";
     double r2 = 0, r1 = 0;
     if (auto failure = read(fields, BarField::Text4, separator, r2))
         return failure;
@@ -115,8 +115,8 @@ std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view separa
         return failure;
     if (r1 == 0)
         return zero_divisor(r1_is_zero);
-    if (auto failure = write(fields, BarField::Text1, 1.25 * (1 + r2 / r1) + r2 * 0.08, separator,
-            "The reference voltage"))
+    if (auto failure = write(
+            fields, BarField::Text1, 1.25 * (1 + r2 / r1) + r2 * 0.08, separator, "The reference voltage"))
         return failure;
 
     // The current comes from Vref as shown, with two decimals.

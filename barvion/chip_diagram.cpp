@@ -7,76 +7,83 @@ namespace barvion {
 
 namespace {
 
-    // Drawing coordinates: the picture is laid out for a 250 by 220 area.
-    constexpr int pin6_x = 75, pin7_x = 140, pin8_x = 205;
-    constexpr int body_top = 10, body_bottom = 54;
-    constexpr int junction_y = 76; // where pins 6 and 7 meet
-    constexpr int node_y = 132; // between R1 and R2, joined to pin 8
-    constexpr int ground_y = 190;
-    constexpr int arrow_x = 42;
+// Drawing coordinates: the picture is laid out for a 250 by 220 area.
+constexpr int pin6_x = 75, pin7_x = 140, pin8_x = 205;
+constexpr int body_top = 10, body_bottom = 54;
+constexpr int junction_y = 76; // where pins 6 and 7 meet
+constexpr int node_y = 132; // between R1 and R2, joined to pin 8
+constexpr int ground_y = 190;
+constexpr int arrow_x = 42;
 
-    QFont sized(QFont font, qreal points, bool bold = false) {
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        return font;
-    }
+QFont sized(QFont font, qreal points, bool bold = false)
+{
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
 
-    // A text with a subscript, e.g. V with REF, centred on x with its baseline at y.
-    void draw_subscripted(QPainter& painter, int centre_x, int y, const QString& main,
-        const QString& sub, qreal points, bool bold) {
-        QFont main_font = sized(painter.font(), points, bold);
-        QFont sub_font = sized(painter.font(), 6);
-        int main_width = QFontMetrics(main_font).horizontalAdvance(main);
-        int sub_width = QFontMetrics(sub_font).horizontalAdvance(sub);
-        int left = centre_x - (main_width + sub_width) / 2;
-        QFont saved = painter.font();
-        painter.setFont(main_font);
-        painter.drawText(left, y, main);
-        painter.setFont(sub_font);
-        painter.drawText(left + main_width, y + 3, sub);
-        painter.setFont(saved);
-    }
+// A text with a subscript, e.g. V with REF, centred on x with its baseline at y.
+void draw_subscripted(
+    QPainter& painter, int centre_x, int y, const QString& main, const QString& sub, qreal points, bool bold)
+{
+    QFont main_font = sized(painter.font(), points, bold);
+    QFont sub_font = sized(painter.font(), 6);
+    int main_width = QFontMetrics(main_font).horizontalAdvance(main);
+    int sub_width = QFontMetrics(sub_font).horizontalAdvance(sub);
+    int left = centre_x - (main_width + sub_width) / 2;
+    QFont saved = painter.font();
+    painter.setFont(main_font);
+    painter.drawText(left, y, main);
+    painter.setFont(sub_font);
+    painter.drawText(left + main_width, y + 3, sub);
+    painter.setFont(saved);
+}
 
-    void draw_centred(QPainter& painter, int centre_x, int y, const QString& text) {
-        painter.drawText(centre_x - painter.fontMetrics().horizontalAdvance(text) / 2, y, text);
-    }
+void draw_centred(QPainter& painter, int centre_x, int y, const QString& text)
+{
+    painter.drawText(centre_x - painter.fontMetrics().horizontalAdvance(text) / 2, y, text);
+}
 
-    // A zigzag resistor on a vertical wire from top to bottom, with straight
-    // leads of 12 above and below.
-    void draw_resistor(QPainter& painter, int x, int top, int bottom, const QString& name) {
-        const int lead = 12, half_width = 6, zigs = 6;
-        painter.drawLine(x, top, x, top + lead);
-        painter.drawLine(x, bottom - lead, x, bottom);
-        QPainterPath path(QPointF(x, top + lead));
-        qreal step = qreal(bottom - top - 2 * lead) / zigs;
-        for (int i = 0; i < zigs; ++i)
-            path.lineTo(x + (i % 2 == 0 ? half_width : -half_width), top + lead + step * (i + 0.5));
-        path.lineTo(x, bottom - lead);
-        painter.drawPath(path);
-        painter.drawText(x + 12, (top + bottom) / 2 + 4, name);
-    }
+// A zigzag resistor on a vertical wire from top to bottom, with straight
+// leads of 12 above and below.
+void draw_resistor(QPainter& painter, int x, int top, int bottom, const QString& name)
+{
+    const int lead = 12, half_width = 6, zigs = 6;
+    painter.drawLine(x, top, x, top + lead);
+    painter.drawLine(x, bottom - lead, x, bottom);
+    QPainterPath path(QPointF(x, top + lead));
+    qreal step = qreal(bottom - top - 2 * lead) / zigs;
+    for (int i = 0; i < zigs; ++i)
+        path.lineTo(x + (i % 2 == 0 ? half_width : -half_width), top + lead + step * (i + 0.5));
+    path.lineTo(x, bottom - lead);
+    painter.drawPath(path);
+    painter.drawText(x + 12, (top + bottom) / 2 + 4, name);
+}
 
-    void draw_dot(QPainter& painter, int x, int y) {
-        painter.save();
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(QPointF(x, y), 2.5, 2.5);
-        painter.restore();
-    }
+void draw_dot(QPainter& painter, int x, int y)
+{
+    painter.save();
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(x, y), 2.5, 2.5);
+    painter.restore();
+}
 
-    void draw_arrow_head(QPainter& painter, int x, int tip_y, int direction) {
-        QPolygonF head;
-        head << QPointF(x, tip_y) << QPointF(x - 4, tip_y + 9 * direction)
-             << QPointF(x + 4, tip_y + 9 * direction);
-        painter.save();
-        painter.setBrush(Qt::black);
-        painter.drawPolygon(head);
-        painter.restore();
-    }
+void draw_arrow_head(QPainter& painter, int x, int tip_y, int direction)
+{
+    QPolygonF head;
+    head << QPointF(x, tip_y) << QPointF(x - 4, tip_y + 9 * direction)
+         << QPointF(x + 4, tip_y + 9 * direction);
+    painter.save();
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(head);
+    painter.restore();
+}
 
 } // namespace
 
 ChipDiagram::ChipDiagram(QWidget* parent)
-    : QFrame(parent) {
+    : QFrame(parent)
+{
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -85,7 +92,8 @@ ChipDiagram::ChipDiagram(QWidget* parent)
     setPalette(colours);
 }
 
-void ChipDiagram::paintEvent(QPaintEvent* event) {
+void ChipDiagram::paintEvent(QPaintEvent* event)
+{
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

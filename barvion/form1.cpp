@@ -17,33 +17,37 @@ namespace barvion {
 
 namespace {
 
-    const QString link_caption = QStringLiteral(" Vandra");
+const QString link_caption = QStringLiteral(" Vandra");
 
-    QLabel* make_label(QWidget* parent, const QString& name, const QString& text) {
-        auto* label = new QLabel(text, parent);
-        label->setObjectName(name);
-        return label;
-    }
+QLabel* make_label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
 
-    QLineEdit* make_field(QWidget* parent, const QString& name, BarField which) {
-        auto* field = new QLineEdit(parent);
-        common::name_control(field, name, common::to_qt(field_caption(which)));
-        field->setFixedWidth(90);
-        return field;
-    }
+QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
+{
+    auto* field = new QLineEdit(parent);
+    common::name_control(field, name, common::to_qt(field_caption(which)));
+    field->setFixedWidth(90);
+    return field;
+}
 
-    QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption) {
-        auto* button = new QPushButton(caption, parent);
-        common::name_control(button, name, caption);
-        button->setMinimumWidth(120);
-        return button;
-    }
+QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    common::name_control(button, name, caption);
+    button->setMinimumWidth(120);
+    return button;
+}
 
 } // namespace
 
 Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     : QWidget(parent)
-    , m_starter(starter) {
+    , m_starter(starter)
+{
     setObjectName("Form1");
     setWindowTitle("Barvion Calculator");
 
@@ -103,8 +107,7 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
 
     auto* image1 = new ChipDiagram(this);
     image1->setObjectName("Image1");
-    image1->setAccessibleName(
-        "Diagram: R1 from Ref. Out to Ref. Adj., R2 from Ref. Adj. to ground");
+    image1->setAccessibleName("Diagram: R1 from Ref. Out to Ref. Adj., R2 from Ref. Adj. to ground");
     image1->setFixedSize(image1->sizeHint());
 
     m_label2 = new LinkLabel(link_caption, this);
@@ -123,8 +126,7 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(image1);
-    right->addWidget(
-        make_label(this, "Label4", "Click to visit the Vandra website"), 0, Qt::AlignHCenter);
+    right->addWidget(make_label(this, "Label4", "Click to visit the Vandra website"), 0, Qt::AlignHCenter);
     right->addStretch();
     right->addWidget(m_label2, 0, Qt::AlignRight);
 
@@ -138,42 +140,38 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     form_load();
 }
 
-void Form1::form_load() {
+void Form1::form_load()
+{
     m_text1->clear();
     m_text2->clear();
     m_text3->clear();
     m_text4->clear();
 }
 
-void Form1::command1_click() {
-    calculate(&calc_ideal);
-}
+void Form1::command1_click() { calculate(&calc_ideal); }
 
-void Form1::command2_click() {
-    calculate(&calc_actual);
-}
+void Form1::command2_click() { calculate(&calc_actual); }
 
-void Form1::label2_mouse_move() {
-    m_label2->setText(" " + common::to_qt(maker_web_address));
-}
+void Form1::label2_mouse_move() { m_label2->setText(" " + common::to_qt(maker_web_address)); }
 
-void Form1::form_mouse_move() {
-    m_label2->setText(link_caption);
-}
+void Form1::form_mouse_move() { m_label2->setText(link_caption); }
 
-void Form1::label2_click() {
+void Form1::label2_click()
+{
     // The link is a convenience: a shelexec that cannot be started is ignored.
     (void)m_starter.start_program(website_command_line(), common::style_maximized);
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
     // Moves that controls pass on are not moves over the background.
     if (!childAt(event->position().toPoint()))
         form_mouse_move();
     QWidget::mouseMoveEvent(event);
 }
 
-QLineEdit* Form1::field(BarField which) const {
+QLineEdit* Form1::field(BarField which) const
+{
     switch (which) {
     case BarField::Text1:
         return m_text1;
@@ -187,7 +185,8 @@ QLineEdit* Form1::field(BarField which) const {
     return m_text4;
 }
 
-void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view)) {
+void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view))
+{
     using common::to_text;
     BarFields fields { to_text(m_text1->text()), to_text(m_text2->text()), to_text(m_text3->text()),
         to_text(m_text4->text()) };

@@ -4,14 +4,16 @@
 
 namespace barvion {
 
-void LinkLabel::mousePressEvent(QMouseEvent* event) {
+void LinkLabel::mousePressEvent(QMouseEvent* event)
+{
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-    bool click = m_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    bool click
+        = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click && m_on_click)

@@ -8,7 +8,8 @@
 #include <QUrl>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Without a display there is no desktop session to ask, but the
     // freedesktop opener below still works.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

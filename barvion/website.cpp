@@ -2,8 +2,6 @@
 
 namespace barvion {
 
-std::string website_command_line() {
-    return "shelexec " + std::string(maker_web_address);
-}
+std::string website_command_line() { return "shelexec " + std::string(maker_web_address); }
 
 } // namespace barvion

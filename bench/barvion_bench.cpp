@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 
 // One press of each button: two strict reads, a write, two reads, a write.
-static void calc_ideal_press(benchmark::State& state) {
+static void calc_ideal_press(benchmark::State& state)
+{
     for (auto _ : state) {
         barvion::BarFields fields { "5", "10", "", "" };
         benchmark::DoNotOptimize(barvion::calc_ideal(fields, "."));
@@ -12,7 +13,8 @@ static void calc_ideal_press(benchmark::State& state) {
 }
 BENCHMARK(calc_ideal_press);
 
-static void calc_actual_press(benchmark::State& state) {
+static void calc_actual_press(benchmark::State& state)
+{
     for (auto _ : state) {
         barvion::BarFields fields { "", "", "1.62", "4.40" };
         benchmark::DoNotOptimize(barvion::calc_actual(fields, "."));

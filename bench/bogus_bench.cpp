@@ -16,7 +16,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "bogus-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr)
             m_path = pattern;
-        for (const char* name : { bogus::words_file, bogus::random_file, bogus::basewords_file, bogus::html_file })
+        for (const char* name :
+            { bogus::words_file, bogus::random_file, bogus::basewords_file, bogus::html_file })
             std::filesystem::copy_file(std::string(BOGUS_DATA_DIR) + "/" + name, m_path + "/" + name);
     }
     ~ScratchFolder()

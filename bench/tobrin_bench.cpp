@@ -8,7 +8,8 @@ namespace {
 
 class CountingStarter final : public common::ProgramStarter {
 public:
-    bool start_program(const std::string& command_line, int style) override {
+    bool start_program(const std::string& command_line, int style) override
+    {
         benchmark::DoNotOptimize(command_line.data());
         benchmark::DoNotOptimize(style);
         ++started;
@@ -17,7 +18,8 @@ public:
     long started { 0 };
 };
 
-tobrin::JobTable full_table(const std::string& time) {
+tobrin::JobTable full_table(const std::string& time)
+{
     tobrin::JobTable jobs;
     for (int row = 0; row < tobrin::job_count; ++row) {
         jobs[row] = { "/usr/local/bin/job" + std::to_string(row) + " --option value", time, "Y",
@@ -27,7 +29,8 @@ tobrin::JobTable full_table(const std::string& time) {
 }
 
 // Every tick a new minute, and every row due: the scan and ten starts.
-void tick_new_minute_all_due(benchmark::State& state) {
+void tick_new_minute_all_due(benchmark::State& state)
+{
     common::FixedClock clock({ 2001, 12, 24, 14, 30, 0 });
     CountingStarter starter;
     tobrin::Scheduler scheduler(clock, starter);
@@ -38,13 +41,13 @@ void tick_new_minute_all_due(benchmark::State& state) {
         clock.set({ 2001, 12, 24, hour, 30, 0 });
         benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, true));
     }
-    state.counters["starts"]
-        = benchmark::Counter(double(starter.started), benchmark::Counter::kIsRate);
+    state.counters["starts"] = benchmark::Counter(double(starter.started), benchmark::Counter::kIsRate);
 }
 BENCHMARK(tick_new_minute_all_due);
 
 // Every tick a new minute, no row due: the scan alone.
-void tick_new_minute_none_due(benchmark::State& state) {
+void tick_new_minute_none_due(benchmark::State& state)
+{
     common::FixedClock clock({ 2001, 12, 24, 14, 30, 0 });
     CountingStarter starter;
     tobrin::Scheduler scheduler(clock, starter);
@@ -59,7 +62,8 @@ void tick_new_minute_none_due(benchmark::State& state) {
 BENCHMARK(tick_new_minute_none_due);
 
 // The other 59 ticks of a minute: the clock text, or nothing with the display off.
-void tick_same_minute(benchmark::State& state) {
+void tick_same_minute(benchmark::State& state)
+{
     const bool display_on = state.range(0) != 0;
     common::FixedClock clock({ 2001, 12, 24, 14, 30, 0 });
     CountingStarter starter;

@@ -31,7 +31,8 @@ void window_calculate(benchmark::State& state)
     window.show();
     const transformer::FieldTexts example = first_example();
     for (int n = 1; n <= 9; ++n)
-        window.set_field_text(QStringLiteral("Text%1").arg(n), QString::fromStdString(example.text[size_t(n - 1)]));
+        window.set_field_text(
+            QStringLiteral("Text%1").arg(n), QString::fromStdString(example.text[size_t(n - 1)]));
     for (auto _ : state) {
         // blank optional fields, so that every press applies the defaults
         window.set_field_text("Text5", {});

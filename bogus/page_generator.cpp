@@ -83,7 +83,10 @@ public:
     {
         return entry(m_tables.ending_table, common::floor((m_tables.ending_count + 1.0) * r()));
     }
-    long long sentence_count() { return static_cast<long long>(common::floor((m_tables.ending_count + 1.0) * r())); }
+    long long sentence_count()
+    {
+        return static_cast<long long>(common::floor((m_tables.ending_count + 1.0) * r()));
+    }
     bool mail_link() { return common::floor(10 * r()) > 6; }
     double break_threshold() { return common::floor(25 * r() + 5); }
 
@@ -169,7 +172,8 @@ bool is_plain_page_name(const std::string& name)
         return false;
     if (name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
         return false;
-    for (const char* own : { words_file, random_file, basewords_file, html_file, program_file, copyright_file }) {
+    for (const char* own :
+        { words_file, random_file, basewords_file, html_file, program_file, copyright_file }) {
         if (name == own)
             return false;
     }
@@ -193,8 +197,8 @@ bool load_tables(const std::string& base_dir, PageTables& tables, std::string& m
     return false;
 }
 
-RunResult write_page(const std::string& base_dir, const PageInputs& inputs,
-    common::RandomSource& random, const common::Clock& clock)
+RunResult write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock)
 {
     if (!is_plain_page_name(inputs.page_name)) {
         return { false,
@@ -205,7 +209,8 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs,
     }
     double paragraphs = common::lenient_number(inputs.paragraphs);
     if (!(paragraphs <= max_paragraphs)) {
-        return { false, "The Filesize (paragraph count) " + inputs.paragraphs + " is too large: at most "
+        return { false,
+            "The Filesize (paragraph count) " + inputs.paragraphs + " is too large: at most "
                 + common::general_text(max_paragraphs) + " paragraphs can be written." };
     }
 

@@ -73,8 +73,8 @@ bool load_tables(const std::string& base_dir, PageTables& tables, std::string& m
 // Writes the page named in inputs into base_dir, drawing from random and
 // dating it from clock. The page replaces an older one only once it is
 // completely written.
-RunResult write_page(const std::string& base_dir, const PageInputs& inputs,
-    common::RandomSource& random, const common::Clock& clock);
+RunResult write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock);
 
 // Seeds the generator for a page run: from the clock, then again with the
 // first number that seed gives.

@@ -29,8 +29,8 @@ DateTime SystemClock::now() const
 std::string clock_text(const DateTime& t)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d    %02d/%02d/%04d", t.hour, t.minute,
-        t.second, t.day, t.month, t.year);
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d    %02d/%02d/%04d", t.hour, t.minute, t.second,
+        t.day, t.month, t.year);
     return buffer;
 }
 

@@ -62,11 +62,11 @@ bool print_image(QWidget& window, QPrinter& printer)
 
 } // namespace
 
-MessageResult show_message(QWidget* parent, const QString& text, const QString& title,
-    MessageButtons buttons, MessageIcon icon)
+MessageResult show_message(
+    QWidget* parent, const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon)
 {
-    MessageRequest request { text, title.isEmpty() ? QCoreApplication::applicationName() : title,
-        buttons, icon };
+    MessageRequest request { text, title.isEmpty() ? QCoreApplication::applicationName() : title, buttons,
+        icon };
     if (message_handler())
         return message_handler()(request);
 
@@ -119,10 +119,7 @@ void name_control(QWidget* control, const QString& object_name, const QString& c
     control->setAccessibleName(caption_without_markers(caption));
 }
 
-QString to_qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString to_qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string to_text(const QString& text) { return text.toStdString(); }
 
 std::string locale_decimal_separator() { return QLocale().decimalPoint().toStdString(); }
@@ -136,8 +133,7 @@ bool DesktopProgramStarter::start_program(const std::string& command_line, int)
         return false;
     QString program = to_qt(words.front());
     if (!program.contains(u'/')) {
-        QString found
-            = QStandardPaths::findExecutable(program, { QCoreApplication::applicationDirPath() });
+        QString found = QStandardPaths::findExecutable(program, { QCoreApplication::applicationDirPath() });
         if (found.isEmpty())
             found = QStandardPaths::findExecutable(program);
         if (found.isEmpty())
@@ -153,17 +149,13 @@ bool DesktopProgramStarter::start_program(const std::string& command_line, int)
     return QProcess::startDetached(program, arguments, QDir::currentPath());
 }
 
-void open_document(const QString& address)
-{
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
-}
+void open_document(const QString& address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
 
 bool print_window(QWidget& window)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        show_message(
-            &window, QStringLiteral("No printer is installed, so the window cannot be printed."));
+        show_message(&window, QStringLiteral("No printer is installed, so the window cannot be printed."));
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);

@@ -42,8 +42,7 @@ MessageHandler set_message_handler(MessageHandler handler);
 // Shows the window held in slot, creating it first when it is not open; a
 // window created here is destroyed when closed. Showing an open window brings
 // it to the front, out of the task bar when it was minimised.
-template <typename Window, typename Factory>
-Window* show_window(QPointer<Window>& slot, Factory make)
+template <typename Window, typename Factory> Window* show_window(QPointer<Window>& slot, Factory make)
 {
     if (!slot) {
         slot = make();

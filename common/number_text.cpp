@@ -69,8 +69,8 @@ bool beyond_largest(std::string_view plain)
     size_t first = mantissa.find_first_of("123456789");
     if (first == std::string_view::npos)
         return false;
-    long long power = first < point ? static_cast<long long>(point - first) - 1
-                                    : -static_cast<long long>(first - point);
+    long long power
+        = first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     long long exponent = 0;
     if (e != std::string_view::npos) {
         std::string_view digits = plain.substr(e + 1);

@@ -18,8 +18,7 @@ double lenient_number(std::string_view text);
 // The whole text, less surrounding blanks, must be one number written with
 // the given decimal separator (an exponent is allowed). Empty or blank text,
 // or anything else, gives no value.
-std::optional<double> strict_number(
-    std::string_view text, std::string_view decimal_separator = ".");
+std::optional<double> strict_number(std::string_view text, std::string_view decimal_separator = ".");
 
 // The shortest text that gives the number back to 15 significant digits: no
 // trailing zeros, no grouping; magnitudes of 1E+15 and more, or below 1E-04,

@@ -12,25 +12,27 @@ namespace tobrin {
 
 namespace {
 
-    QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int point_delta,
-        bool bold, bool italic = false) {
-        auto* label = new QLabel(text, parent);
-        label->setObjectName(name);
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() + point_delta);
-        font.setBold(bold);
-        font.setItalic(italic);
-        label->setFont(font);
-        return label;
-    }
+QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int point_delta, bool bold,
+    bool italic = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() + point_delta);
+    font.setBold(bold);
+    font.setItalic(italic);
+    label->setFont(font);
+    return label;
+}
 
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle("About tobrin");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint);
     setModal(true);
     setAutoFillBackground(true);
     QPalette grey = palette();

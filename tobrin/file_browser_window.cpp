@@ -19,21 +19,23 @@ using common::name_control;
 
 namespace {
 
-    constexpr int path_role = Qt::UserRole;
+constexpr int path_role = Qt::UserRole;
 
-    // The mount point that holds path: what a drive is here.
-    QString drive_of(const QString& path) {
-        QStorageInfo storage(path);
-        return storage.isValid() ? storage.rootPath() : QDir::rootPath();
-    }
+// The mount point that holds path: what a drive is here.
+QString drive_of(const QString& path)
+{
+    QStorageInfo storage(path);
+    return storage.isValid() ? storage.rootPath() : QDir::rootPath();
+}
 
 } // namespace
 
 FileBrowserWindow::FileBrowserWindow(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle("tobrin - Select File");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint);
 
     m_drive1 = new QComboBox(this);
     name_control(m_drive1, "Drive1", "Drive");
@@ -74,7 +76,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     set_folder(QDir::currentPath());
 }
 
-void FileBrowserWindow::fill_drives() {
+void FileBrowserWindow::fill_drives()
+{
     QStringList drives { QDir::rootPath() };
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         if (storage.isValid() && storage.isReady() && !drives.contains(storage.rootPath()))
@@ -86,7 +89,8 @@ void FileBrowserWindow::fill_drives() {
     m_showing_drive = false;
 }
 
-void FileBrowserWindow::show_drive_of_folder() {
+void FileBrowserWindow::show_drive_of_folder()
+{
     const QString drive = drive_of(m_folder);
     if (m_drive1->findText(drive) < 0)
         m_drive1->addItem(drive);
@@ -95,7 +99,8 @@ void FileBrowserWindow::show_drive_of_folder() {
     m_showing_drive = false;
 }
 
-void FileBrowserWindow::set_folder(const QString& folder) {
+void FileBrowserWindow::set_folder(const QString& folder)
+{
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable())
         return;
@@ -112,8 +117,7 @@ void FileBrowserWindow::set_folder(const QString& folder) {
     QString path = drive;
     if (relative != ".") {
         for (const QString& part : relative.split('/', Qt::SkipEmptyParts)) {
-            path
-                = QString::fromStdString(common::join_path(path.toStdString(), part.toStdString()));
+            path = QString::fromStdString(common::join_path(path.toStdString(), part.toStdString()));
             auto* item = new QTreeWidgetItem(parent, { part });
             item->setData(0, path_role, path);
             parent = item;
@@ -129,7 +133,8 @@ void FileBrowserWindow::set_folder(const QString& folder) {
     dir1_change();
 }
 
-void FileBrowserWindow::drive1_change(int index) {
+void FileBrowserWindow::drive1_change(int index)
+{
     if (m_showing_drive || index < 0)
         return;
     const QString drive = m_drive1->itemText(index);
@@ -139,38 +144,36 @@ void FileBrowserWindow::drive1_change(int index) {
         show_drive_of_folder(); // the drive could not be opened
 }
 
-void FileBrowserWindow::dir1_activated(QTreeWidgetItem* item) {
+void FileBrowserWindow::dir1_activated(QTreeWidgetItem* item)
+{
     if (item != nullptr)
         set_folder(item->data(0, path_role).toString());
 }
 
-void FileBrowserWindow::dir1_change() {
+void FileBrowserWindow::dir1_change()
+{
     m_file1->clear();
-    m_file1->addItems(
-        QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
+    m_file1->addItems(QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
 }
 
-QString FileBrowserWindow::chosen_path() const {
+QString FileBrowserWindow::chosen_path() const
+{
     QListWidgetItem* item = m_file1->currentItem();
     const QString name = item != nullptr && item->isSelected() ? item->text() : QString();
-    QString path
-        = common::to_qt(common::join_path(common::to_text(m_folder), common::to_text(name)));
+    QString path = common::to_qt(common::join_path(common::to_text(m_folder), common::to_text(name)));
     if (path.contains(u' ') || path.contains(u'\t'))
         path = '"' + path + '"';
     return path;
 }
 
-void FileBrowserWindow::command2_click() {
+void FileBrowserWindow::command2_click()
+{
     emit chosen(chosen_path());
     hide();
 }
 
-void FileBrowserWindow::command1_click() {
-    hide();
-}
+void FileBrowserWindow::command1_click() { hide(); }
 
-void FileBrowserWindow::reject() {
-    command1_click();
-}
+void FileBrowserWindow::reject() { command1_click(); }
 
 } // namespace tobrin

@@ -8,21 +8,22 @@ namespace tobrin {
 
 namespace {
 
-    std::array<std::string*, fields_per_job> fields_of(Job& job) {
-        return { &job.command, &job.time, &job.run, &job.style, &job.days };
-    }
+std::array<std::string*, fields_per_job> fields_of(Job& job)
+{
+    return { &job.command, &job.time, &job.run, &job.style, &job.days };
+}
 
-    std::array<const std::string*, fields_per_job> fields_of(const Job& job) {
-        return { &job.command, &job.time, &job.run, &job.style, &job.days };
-    }
+std::array<const std::string*, fields_per_job> fields_of(const Job& job)
+{
+    return { &job.command, &job.time, &job.run, &job.style, &job.days };
+}
 
-    bool is_free(const Job& job) {
-        return job.command.empty();
-    }
+bool is_free(const Job& job) { return job.command.empty(); }
 
 } // namespace
 
-void load_jobs(JobTable& jobs, const std::string& path) {
+void load_jobs(JobTable& jobs, const std::string& path)
+{
     common::TextReader reader;
     if (!reader.open(path))
         return;
@@ -34,7 +35,8 @@ void load_jobs(JobTable& jobs, const std::string& path) {
     }
 }
 
-bool save_jobs(const JobTable& jobs, const std::string& path) {
+bool save_jobs(const JobTable& jobs, const std::string& path)
+{
     // The new file is renamed over the old one, which would replace even a
     // file the user may not write to; such a file is refused as writing it would be.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
@@ -47,7 +49,8 @@ bool save_jobs(const JobTable& jobs, const std::string& path) {
     return file.commit();
 }
 
-void toggle_run(JobTable& jobs, int row) {
+void toggle_run(JobTable& jobs, int row)
+{
     Job& job = jobs.at(row);
     if (is_free(job))
         return;
@@ -55,7 +58,8 @@ void toggle_run(JobTable& jobs, int row) {
     job.run = was_yes ? std::string("N") : std::string("Y");
 }
 
-void toggle_style(JobTable& jobs, int row) {
+void toggle_style(JobTable& jobs, int row)
+{
     Job& job = jobs.at(row);
     if (is_free(job))
         job.style.clear();
@@ -63,7 +67,8 @@ void toggle_style(JobTable& jobs, int row) {
         job.style = job.style == "Min" ? std::string("Norm") : std::string("Min");
 }
 
-void clear_if_free(JobTable& jobs, int row, FreeField field) {
+void clear_if_free(JobTable& jobs, int row, FreeField field)
+{
     Job& job = jobs.at(row);
     if (!is_free(job))
         return;

@@ -11,10 +11,11 @@
 namespace tobrin {
 
 QuickHelpWindow::QuickHelpWindow(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setWindowTitle("tobrin - Quick Help");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_text1 = new QPlainTextEdit(this);
     common::name_control(m_text1, "Text1", "Quick Help");
@@ -37,12 +38,8 @@ QuickHelpWindow::QuickHelpWindow(QWidget* parent)
     resize(446, 396);
 }
 
-void QuickHelpWindow::command1_click() {
-    hide();
-}
+void QuickHelpWindow::command1_click() { hide(); }
 
-void QuickHelpWindow::reject() {
-    command1_click();
-}
+void QuickHelpWindow::reject() { command1_click(); }
 
 } // namespace tobrin

@@ -4,27 +4,32 @@
 
 namespace tobrin {
 
-bool passes_day(const std::string& days, int day) {
+bool passes_day(const std::string& days, int day)
+{
     return days.empty() || days.find(static_cast<char>('0' + day)) != std::string::npos;
 }
 
-std::string due_time(const std::string& time, const std::string& hour) {
+std::string due_time(const std::string& time, const std::string& hour)
+{
     if (time.starts_with("xx"))
         return hour + ":" + time.substr(time.size() - 2);
     return time;
 }
 
-int window_style(const std::string& style) {
+int window_style(const std::string& style)
+{
     return style == "Min" ? common::style_minimized : common::style_normal;
 }
 
-bool log_failure(const std::string& minute, const std::string& command, const std::string& path) {
+bool log_failure(const std::string& minute, const std::string& command, const std::string& path)
+{
     common::TextWriter log(path, common::WriteMode::Append);
     log.write_line("Error: " + minute + "  :  " + command);
     return log.close();
 }
 
-TickReport Scheduler::scheduler_tick(const JobTable& jobs, bool display_on) {
+TickReport Scheduler::scheduler_tick(const JobTable& jobs, bool display_on)
+{
     TickReport report;
     const common::DateTime now = m_clock.now();
     if (display_on)

@@ -35,16 +35,16 @@ std::string due_time(const std::string& time, const std::string& hour);
 int window_style(const std::string& style);
 // Appends "Error: " + minute + "  :  " + command and CR LF to the log; false
 // when the log could not be written.
-bool log_failure(
-    const std::string& minute, const std::string& command, const std::string& path = log_file);
+bool log_failure(const std::string& minute, const std::string& command, const std::string& path = log_file);
 
 class Scheduler {
 public:
-    Scheduler(const common::Clock& clock, common::ProgramStarter& starter,
-        std::string log_path = log_file)
+    Scheduler(const common::Clock& clock, common::ProgramStarter& starter, std::string log_path = log_file)
         : m_clock(clock)
         , m_starter(starter)
-        , m_log_path(std::move(log_path)) { }
+        , m_log_path(std::move(log_path))
+    {
+    }
 
     // One timer tick. The clock is read once; the table is scanned only when
     // the minute differs from the one examined last, so a clock set back

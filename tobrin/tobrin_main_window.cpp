@@ -29,43 +29,45 @@ using common::to_text;
 
 namespace {
 
-    const QString exit_warning_text
-        = QStringLiteral("If you end this program, scheduled tasks will not run!  End program ...");
+const QString exit_warning_text
+    = QStringLiteral("If you end this program, scheduled tasks will not run!  End program ...");
 
-    QString element(const QString& control, int index) {
-        return QString("%1(%2)").arg(control).arg(index);
+QString element(const QString& control, int index) { return QString("%1(%2)").arg(control).arg(index); }
+
+QFont bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// Calls a handler when the left button is released over a widget: a
+// click. The other buttons keep their own meaning (context menu, paste).
+class LeftClick final : public QObject {
+public:
+    LeftClick(QWidget* target, std::function<void()> handler)
+        : QObject(target)
+        , m_handler(std::move(handler))
+    {
+        target->installEventFilter(this);
     }
 
-    QFont bold(QFont font) {
-        font.setBold(true);
-        return font;
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_handler();
+        return false;
     }
 
-    // Calls a handler when the left button is released over a widget: a
-    // click. The other buttons keep their own meaning (context menu, paste).
-    class LeftClick final : public QObject {
-    public:
-        LeftClick(QWidget* target, std::function<void()> handler)
-            : QObject(target)
-            , m_handler(std::move(handler)) {
-            target->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseButtonRelease
-                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                m_handler();
-            return false;
-        }
-
-    private:
-        std::function<void()> m_handler;
-    };
+private:
+    std::function<void()> m_handler;
+};
 
 } // namespace
 
-QPixmap clock_picture(int size) {
+QPixmap clock_picture(int size)
+{
     QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -84,24 +86,24 @@ QPixmap clock_picture(int size) {
     // Ten past ten, the hands apart like a V.
     painter.setPen(QPen(Qt::black, std::max(1.5, size / 12.0), Qt::SolidLine, Qt::RoundCap));
     const double hour_angle = (10 + 10 / 60.0) * M_PI / 6;
-    painter.drawLine(
-        QPointF(0, 0), QPointF(r * 0.5 * std::sin(hour_angle), -r * 0.5 * std::cos(hour_angle)));
+    painter.drawLine(QPointF(0, 0), QPointF(r * 0.5 * std::sin(hour_angle), -r * 0.5 * std::cos(hour_angle)));
     painter.setPen(QPen(Qt::black, std::max(1.0, size / 20.0), Qt::SolidLine, Qt::RoundCap));
     const double minute_angle = 10 * M_PI / 30;
-    painter.drawLine(QPointF(0, 0),
-        QPointF(r * 0.78 * std::sin(minute_angle), -r * 0.78 * std::cos(minute_angle)));
+    painter.drawLine(
+        QPointF(0, 0), QPointF(r * 0.78 * std::sin(minute_angle), -r * 0.78 * std::cos(minute_angle)));
     return picture;
 }
 
 TobrinMainWindow::TobrinMainWindow(
     const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent)
     : QMainWindow(parent)
-    , m_scheduler(clock, starter) {
+    , m_scheduler(clock, starter)
+{
     setObjectName("tobrinmain");
     setWindowTitle("tobrin - Job Scheduler");
     setWindowIcon(QIcon(clock_picture(64)));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     make_menus();
 
     auto* central = new QWidget(this);
@@ -134,7 +136,8 @@ TobrinMainWindow::TobrinMainWindow(
 
 TobrinMainWindow::~TobrinMainWindow() = default;
 
-QWidget* TobrinMainWindow::make_clock_row() {
+QWidget* TobrinMainWindow::make_clock_row()
+{
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -164,8 +167,8 @@ QWidget* TobrinMainWindow::make_clock_row() {
     return row;
 }
 
-QLabel* TobrinMainWindow::make_heading(
-    const QString& name, const QString& caption, const QString& help) {
+QLabel* TobrinMainWindow::make_heading(const QString& name, const QString& caption, const QString& help)
+{
     auto* label = new QLabel(caption);
     label->setObjectName(name);
     label->setCursor(Qt::CrossCursor);
@@ -174,8 +177,8 @@ QLabel* TobrinMainWindow::make_heading(
     return label;
 }
 
-QLineEdit* TobrinMainWindow::make_field(
-    int row, Field field, const QString& control, const QString& heading) {
+QLineEdit* TobrinMainWindow::make_field(int row, Field field, const QString& control, const QString& heading)
+{
     auto* edit = new QLineEdit;
     // Values of any length: a loaded text is never cut to the widget's usual limit.
     edit->setMaxLength(std::numeric_limits<int>::max());
@@ -185,7 +188,8 @@ QLineEdit* TobrinMainWindow::make_field(
     return edit;
 }
 
-QWidget* TobrinMainWindow::make_grid() {
+QWidget* TobrinMainWindow::make_grid()
+{
     auto* grid_widget = new QWidget;
     auto* grid = new QGridLayout(grid_widget);
     grid->setContentsMargins(8, 0, 8, 0);
@@ -236,8 +240,8 @@ QWidget* TobrinMainWindow::make_grid() {
     for (int c = 0; c < 5; ++c) {
         const Column& column = columns[c];
         grid->addWidget(make_heading(column.heading_name, column.heading, column.help), 1, c + 1);
-        const int slot = int(
-            std::find(std::begin(file_order), std::end(file_order), column.field) - file_order);
+        const int slot
+            = int(std::find(std::begin(file_order), std::end(file_order), column.field) - file_order);
         for (int row = 0; row < job_count; ++row) {
             QLineEdit* edit = make_field(row, column.field, column.control, column.heading);
             if (column.width > 0)
@@ -256,8 +260,7 @@ QWidget* TobrinMainWindow::make_grid() {
         grid->addWidget(number, row + 2, 0);
 
         auto& fields = m_fields[row];
-        common::on_event(
-            fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
+        common::on_event(fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
         new LeftClick(fields[1], [this, row] { text2_click(row); });
         new LeftClick(fields[2], [this, row] { text3_click(row); });
         new LeftClick(fields[3], [this, row] { text4_click(row); });
@@ -277,7 +280,8 @@ QWidget* TobrinMainWindow::make_grid() {
     return grid_widget;
 }
 
-void TobrinMainWindow::make_menus() {
+void TobrinMainWindow::make_menus()
+{
     auto add_menu = [this](const QString& name, const QString& caption) {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->setObjectName(name);
@@ -293,8 +297,8 @@ void TobrinMainWindow::make_menus() {
     add_item(file, "file_save", "&Save", [this] { file_save_click(); });
     add_item(file, "file_exit", "E&xit", [this] { file_exit_click(); });
     QMenu* timer = add_menu("timer", "&Timer");
-    m_timer_enable = add_item(
-        timer, "timer_enable", "&Enable", [this](bool ticked) { timer_enable_click(ticked); });
+    m_timer_enable
+        = add_item(timer, "timer_enable", "&Enable", [this](bool ticked) { timer_enable_click(ticked); });
     m_timer_enable->setCheckable(true);
     m_timer_enable->setChecked(true);
     QMenu* help = add_menu("help", "&Help");
@@ -302,7 +306,8 @@ void TobrinMainWindow::make_menus() {
     add_item(help, "help_about", "&About", [this] { help_about_click(); });
 }
 
-void TobrinMainWindow::show_row(int row) {
+void TobrinMainWindow::show_row(int row)
+{
     const Job& job = m_jobs[row];
     const std::string* values[] = { &job.command, &job.time, &job.run, &job.style, &job.days };
     for (int slot = 0; slot < fields_per_job; ++slot) {
@@ -312,18 +317,21 @@ void TobrinMainWindow::show_row(int row) {
     }
 }
 
-void TobrinMainWindow::timer1_timer() {
+void TobrinMainWindow::timer1_timer()
+{
     const bool display_on = m_timer_enable->isChecked();
     TickReport report = m_scheduler.scheduler_tick(m_jobs, display_on);
     if (display_on)
         m_text6->setText(to_qt(report.clock));
 }
 
-void TobrinMainWindow::heading_click(const QString& caption, const QString& help) {
+void TobrinMainWindow::heading_click(const QString& caption, const QString& help)
+{
     common::show_message(this, help, caption);
 }
 
-void TobrinMainWindow::text1_dbl_click(int row) {
+void TobrinMainWindow::text1_dbl_click(int row)
+{
     m_browse_row = row;
     m_form2->setModal(true);
     m_form2->show();
@@ -331,31 +339,34 @@ void TobrinMainWindow::text1_dbl_click(int row) {
     m_form2->activateWindow();
 }
 
-void TobrinMainWindow::text2_click(int row) {
+void TobrinMainWindow::text2_click(int row)
+{
     clear_if_free(m_jobs, row, FreeField::time);
     show_row(row);
 }
 
-void TobrinMainWindow::text3_click(int row) {
+void TobrinMainWindow::text3_click(int row)
+{
     toggle_run(m_jobs, row);
     show_row(row);
 }
 
-void TobrinMainWindow::text4_click(int row) {
+void TobrinMainWindow::text4_click(int row)
+{
     toggle_style(m_jobs, row);
     show_row(row);
 }
 
-void TobrinMainWindow::text5_click(int row) {
+void TobrinMainWindow::text5_click(int row)
+{
     clear_if_free(m_jobs, row, FreeField::days);
     show_row(row);
 }
 
-void TobrinMainWindow::form2_chosen(const QString& path) {
-    m_fields[m_browse_row][0]->setText(path);
-}
+void TobrinMainWindow::form2_chosen(const QString& path) { m_fields[m_browse_row][0]->setText(path); }
 
-bool TobrinMainWindow::save_table() {
+bool TobrinMainWindow::save_table()
+{
     if (save_jobs(m_jobs))
         return true;
     common::show_message(this,
@@ -365,24 +376,25 @@ bool TobrinMainWindow::save_table() {
     return false;
 }
 
-void TobrinMainWindow::file_save_click() {
-    save_table();
-}
+void TobrinMainWindow::file_save_click() { save_table(); }
 
-bool TobrinMainWindow::may_end() {
-    auto answer = common::show_message(this, exit_warning_text, "WARNING",
-        common::MessageButtons::YesNo, common::MessageIcon::Question);
+bool TobrinMainWindow::may_end()
+{
+    auto answer = common::show_message(
+        this, exit_warning_text, "WARNING", common::MessageButtons::YesNo, common::MessageIcon::Question);
     return answer == common::MessageResult::Yes && save_table();
 }
 
-void TobrinMainWindow::file_exit_click() {
+void TobrinMainWindow::file_exit_click()
+{
     if (!may_end())
         return;
     m_ending = true;
     close();
 }
 
-void TobrinMainWindow::closeEvent(QCloseEvent* event) {
+void TobrinMainWindow::closeEvent(QCloseEvent* event)
+{
     if (!m_ending && !may_end()) {
         event->ignore();
         return;
@@ -396,12 +408,14 @@ void TobrinMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TobrinMainWindow::timer_enable_click(bool ticked) {
+void TobrinMainWindow::timer_enable_click(bool ticked)
+{
     if (!ticked)
         m_text6->clear();
 }
 
-void TobrinMainWindow::help_help_click() {
+void TobrinMainWindow::help_help_click()
+{
     common::show_window(m_form1, [this] {
         auto* window = new QuickHelpWindow(this);
         window->setObjectName("Form1");
@@ -409,7 +423,8 @@ void TobrinMainWindow::help_help_click() {
     });
 }
 
-void TobrinMainWindow::help_about_click() {
+void TobrinMainWindow::help_about_click()
+{
     common::show_window(m_about_box, [this] {
         auto* box = new AboutBox(this);
         box->setObjectName("AboutBox");

@@ -28,8 +28,7 @@ QPixmap clock_picture(int size);
 class TobrinMainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    TobrinMainWindow(
-        const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent = nullptr);
+    TobrinMainWindow(const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent = nullptr);
     ~TobrinMainWindow() override;
 
     // The handler of Timer1: one scheduler tick.

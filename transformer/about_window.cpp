@@ -16,82 +16,89 @@ namespace transformer {
 
 namespace {
 
-    // The web link: red while the button is held on it, blue otherwise; a press
-    // and release on it is a click.
-    class LinkLabel final : public QLabel {
-    public:
-        LinkLabel(const QString& caption, std::function<void()> click, QWidget* parent)
-            : QLabel(caption, parent)
-            , m_click(std::move(click)) {
-            QFont font = this->font();
-            font.setBold(true);
-            font.setUnderline(true);
-            setFont(font);
-            set_colour(Qt::blue);
-            setCursor(Qt::PointingHandCursor);
-        }
-
-    protected:
-        void mousePressEvent(QMouseEvent* event) override {
-            if (event->button() != Qt::LeftButton)
-                return;
-            m_pressed = true;
-            set_colour(Qt::red);
-        }
-        void mouseReleaseEvent(QMouseEvent* event) override {
-            if (event->button() != Qt::LeftButton || !m_pressed)
-                return;
-            m_pressed = false;
-            set_colour(Qt::blue);
-            if (rect().contains(event->position().toPoint()))
-                m_click();
-        }
-
-    private:
-        void set_colour(QColor colour) {
-            QPalette palette = this->palette();
-            palette.setColor(QPalette::WindowText, colour);
-            setPalette(palette);
-        }
-
-        std::function<void()> m_click;
-        bool m_pressed { false };
-    };
-
-    class Logo final : public QWidget {
-    public:
-        explicit Logo(QWidget* parent)
-            : QWidget(parent) {
-            setObjectName(QStringLiteral("Picture1"));
-            setFixedSize(32, 32);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter painter(this);
-            schematic::maker_logo(painter, rect());
-        }
-    };
-
-    QLabel* add_label(
-        QWidget* parent, const QString& name, const QString& text, bool bold = false) {
-        auto* label = new QLabel(text, parent);
-        label->setObjectName(name);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (bold) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
-        return label;
+// The web link: red while the button is held on it, blue otherwise; a press
+// and release on it is a click.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(const QString& caption, std::function<void()> click, QWidget* parent)
+        : QLabel(caption, parent)
+        , m_click(std::move(click))
+    {
+        QFont font = this->font();
+        font.setBold(true);
+        font.setUnderline(true);
+        setFont(font);
+        set_colour(Qt::blue);
+        setCursor(Qt::PointingHandCursor);
     }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressed = true;
+        set_colour(Qt::red);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !m_pressed)
+            return;
+        m_pressed = false;
+        set_colour(Qt::blue);
+        if (rect().contains(event->position().toPoint()))
+            m_click();
+    }
+
+private:
+    void set_colour(QColor colour)
+    {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        setPalette(palette);
+    }
+
+    std::function<void()> m_click;
+    bool m_pressed { false };
+};
+
+class Logo final : public QWidget {
+public:
+    explicit Logo(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Picture1"));
+        setFixedSize(32, 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        schematic::maker_logo(painter, rect());
+    }
+};
+
+QLabel* add_label(QWidget* parent, const QString& name, const QString& text, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
 
 } // namespace
 
 Form3::Form3(AddressOpener open_address, QWidget* parent)
     : QDialog(parent)
-    , m_open_address(std::move(open_address)) {
+    , m_open_address(std::move(open_address))
+{
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About Transformer Calculator"));
     setModal(true);
@@ -102,8 +109,8 @@ Form3::Form3(AddressOpener open_address, QWidget* parent)
     label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     left->addWidget(label8, 0, 1);
     left->addWidget(
-        add_label(this, "Label6", QStringLiteral("Program by the design team (%1)").arg(maker_name)), 1,
-        0, 1, 2);
+        add_label(this, "Label6", QStringLiteral("Program by the design team (%1)").arg(maker_name)), 1, 0, 1,
+        2);
     left->addWidget(add_label(this, "Label7",
                         QStringLiteral("Thanks to the %1 workshop for the initial formulae and the "
                                        "inspiration")
@@ -157,8 +164,6 @@ Form3::Form3(AddressOpener open_address, QWidget* parent)
     setFixedSize(620, layout->totalHeightForWidth(620));
 }
 
-void Form3::label9_click() {
-    m_open_address(QString::fromUtf8(maker_web_site));
-}
+void Form3::label9_click() { m_open_address(QString::fromUtf8(maker_web_site)); }
 
 } // namespace transformer

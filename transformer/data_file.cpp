@@ -7,20 +7,22 @@
 
 namespace transformer {
 
-std::string data_file_name(std::string_view typed) {
+std::string data_file_name(std::string_view typed)
+{
     std::string name(typed);
     if (name.find(".tra") == std::string::npos)
         name += ".tra";
     return name;
 }
 
-bool data_file_exists(const std::string& path) {
+bool data_file_exists(const std::string& path)
+{
     common::TextReader reader;
     return reader.open(path);
 }
 
-bool save_data_file(
-    const std::string& path, const std::string& name_line, const TransformerData& data) {
+bool save_data_file(const std::string& path, const std::string& name_line, const TransformerData& data)
+{
     // The new file is renamed over the old one, which would replace even a
     // file we may not write to; such a file is refused as writing it would be.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
@@ -33,7 +35,8 @@ bool save_data_file(
     return file.commit();
 }
 
-std::optional<LoadedData> load_data_file(const std::string& path) {
+std::optional<LoadedData> load_data_file(const std::string& path)
+{
     common::TextReader reader;
     if (!reader.open(path))
         return std::nullopt;

@@ -39,8 +39,7 @@ bool data_file_exists(const std::string& path);
 // Writes the name line and the data beside the target and renames it over the
 // target only when every line was written: false leaves any old file intact.
 // An existing file that may not be written is left alone, and false returned.
-bool save_data_file(
-    const std::string& path, const std::string& name_line, const TransformerData& data);
+bool save_data_file(const std::string& path, const std::string& name_line, const TransformerData& data);
 
 // No value when the file cannot be opened. The first line is skipped; lines
 // after the eleventh are ignored.

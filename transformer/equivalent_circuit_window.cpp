@@ -16,98 +16,100 @@ namespace sc = schematic;
 
 namespace {
 
-    // Rails of the drawing: the primary line runs along the top and bottom.
-    constexpr qreal top = 50;
-    constexpr qreal bottom = 170;
-    constexpr qreal secondary_top = 66;
-    constexpr qreal secondary_bottom = 154;
+// Rails of the drawing: the primary line runs along the top and bottom.
+constexpr qreal top = 50;
+constexpr qreal bottom = 170;
+constexpr qreal secondary_top = 66;
+constexpr qreal secondary_bottom = 154;
 
-    void draw_equivalent_circuit(QPainter& p) {
-        sc::maker_logo(p, QRect(4, 4, 28, 28));
+void draw_equivalent_circuit(QPainter& p)
+{
+    sc::maker_logo(p, QRect(4, 4, 28, 28));
 
-        // Mains source Vin with the primary stray capacitance C1 across it.
-        sc::ac_source(p, { 35, 110 }, 15);
-        sc::wire(p, { 35, top }, { 35, 95 });
-        sc::wire(p, { 35, 125 }, { 35, bottom });
-        sc::text(p, { 6, 144 }, "Vin");
-        sc::capacitor(p, { 70, top }, { 70, bottom });
-        sc::text(p, { 83, 114 }, "C1");
+    // Mains source Vin with the primary stray capacitance C1 across it.
+    sc::ac_source(p, { 35, 110 }, 15);
+    sc::wire(p, { 35, top }, { 35, 95 });
+    sc::wire(p, { 35, 125 }, { 35, bottom });
+    sc::text(p, { 6, 144 }, "Vin");
+    sc::capacitor(p, { 70, top }, { 70, bottom });
+    sc::text(p, { 83, 114 }, "C1");
 
-        // Series winding resistance and leakage inductance along the top line.
-        sc::wire(p, { 35, top }, { 90, top });
-        sc::resistor(p, { 90, top }, { 130, top });
-        sc::text(p, { 102, 36 }, "Rw");
-        sc::inductor(p, { 130, top }, { 180, top }, 4, { 0, -1 });
-        sc::text(p, { 152, 36 }, "L");
-        sc::wire(p, { 180, top }, { 335, top });
-        sc::wire(p, { 35, bottom }, { 335, bottom });
+    // Series winding resistance and leakage inductance along the top line.
+    sc::wire(p, { 35, top }, { 90, top });
+    sc::resistor(p, { 90, top }, { 130, top });
+    sc::text(p, { 102, 36 }, "Rw");
+    sc::inductor(p, { 130, top }, { 180, top }, 4, { 0, -1 });
+    sc::text(p, { 152, 36 }, "L");
+    sc::wire(p, { 180, top }, { 335, top });
+    sc::wire(p, { 35, bottom }, { 335, bottom });
 
-        // Shunt elements across the line: Lp parallel with Rp, then C2, each
-        // named on the side where no wire crosses its name.
-        sc::inductor(p, { 198, top }, { 198, bottom }, 6, { 1, 0 });
-        sc::text(p, { 179, 114 }, "Lp");
-        sc::resistor(p, { 232, top }, { 232, bottom });
-        sc::text(p, { 241, 114 }, "Rp");
-        sc::capacitor(p, { 276, top }, { 276, bottom });
-        sc::text(p, { 290, 114 }, "C2");
-        for (qreal x : { 70.0, 198.0, 232.0, 276.0 }) {
-            sc::junction(p, { x, top });
-            sc::junction(p, { x, bottom });
-        }
-
-        // The ideal transformer: N1, the core, N2, and Vout at the terminals.
-        sc::inductor(p, { 335, top }, { 335, bottom }, 6, { 1, 0 });
-        p.drawLine(QPointF(349, 74), QPointF(349, 146));
-        p.drawLine(QPointF(354, 74), QPointF(354, 146));
-        sc::inductor(p, { 368, secondary_top }, { 368, secondary_bottom }, 6, { -1, 0 });
-        sc::text(p, { 315, 86 }, "N1");
-        sc::text(p, { 373, 86 }, "N2");
-        sc::wire(p, { 368, secondary_top }, { 436, secondary_top });
-        sc::wire(p, { 368, secondary_bottom }, { 436, secondary_bottom });
-        sc::terminal(p, { 436, secondary_top });
-        sc::terminal(p, { 436, secondary_bottom });
-        sc::text(p, { 412, 114 }, "Vout");
-        p.save();
-        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-        p.drawRect(QRectF(311, 60, 84, 102));
-        p.restore();
-        sc::text(p, { 310, 190 }, "Ideal transformer");
-
-        // Cp-s bridges the primary and the secondary above the core.
-        sc::wire(p, { 335, top }, { 335, 20 });
-        sc::junction(p, { 335, top });
-        sc::capacitor(p, { 335, 20 }, { 400, 20 });
-        sc::wire(p, { 400, 20 }, { 400, secondary_top });
-        sc::junction(p, { 400, secondary_top });
-        sc::text(p, { 406, 24 }, "Cp-s");
+    // Shunt elements across the line: Lp parallel with Rp, then C2, each
+    // named on the side where no wire crosses its name.
+    sc::inductor(p, { 198, top }, { 198, bottom }, 6, { 1, 0 });
+    sc::text(p, { 179, 114 }, "Lp");
+    sc::resistor(p, { 232, top }, { 232, bottom });
+    sc::text(p, { 241, 114 }, "Rp");
+    sc::capacitor(p, { 276, top }, { 276, bottom });
+    sc::text(p, { 290, 114 }, "C2");
+    for (qreal x : { 70.0, 198.0, 232.0, 276.0 }) {
+        sc::junction(p, { x, top });
+        sc::junction(p, { x, bottom });
     }
 
-    struct HotSpot {
-        const char* name;
-        QRect area;
-    };
+    // The ideal transformer: N1, the core, N2, and Vout at the terminals.
+    sc::inductor(p, { 335, top }, { 335, bottom }, 6, { 1, 0 });
+    p.drawLine(QPointF(349, 74), QPointF(349, 146));
+    p.drawLine(QPointF(354, 74), QPointF(354, 146));
+    sc::inductor(p, { 368, secondary_top }, { 368, secondary_bottom }, 6, { -1, 0 });
+    sc::text(p, { 315, 86 }, "N1");
+    sc::text(p, { 373, 86 }, "N2");
+    sc::wire(p, { 368, secondary_top }, { 436, secondary_top });
+    sc::wire(p, { 368, secondary_bottom }, { 436, secondary_bottom });
+    sc::terminal(p, { 436, secondary_top });
+    sc::terminal(p, { 436, secondary_bottom });
+    sc::text(p, { 412, 114 }, "Vout");
+    p.save();
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawRect(QRectF(311, 60, 84, 102));
+    p.restore();
+    sc::text(p, { 310, 190 }, "Ideal transformer");
 
-    // Over the parts they name; later ones lie on top of earlier ones, except
-    // the ideal transformer, which lies beneath its windings and Vout.
-    const HotSpot hot_spots[] = {
-        { "Label10", { 2, 88, 52, 62 } }, // Vin
-        { "Label11", { 55, 98, 46, 24 } }, // C1
-        { "Label12", { 2, 2, 32, 32 } }, // the maker's logo
-        { "Label13", { 86, 24, 46, 36 } }, // Rw
-        { "Label14", { 134, 24, 48, 36 } }, // L
-        { "Label15", { 175, 76, 35, 68 } }, // Lp
-        { "Label16", { 222, 76, 38, 68 } }, // Rp
-        { "Label17", { 262, 94, 46, 32 } }, // C2
-        { "Label18", { 352, 6, 88, 26 } }, // Cp-s
-        { "Label19", { 313, 72, 32, 76 } }, // N1
-        { "Label20", { 359, 72, 34, 76 } }, // N2
-        { "Label21", { 308, 58, 118, 140 } }, // the ideal transformer: frame, core and caption
-        { "Label22", { 405, 70, 45, 80 } }, // Vout
-    };
+    // Cp-s bridges the primary and the secondary above the core.
+    sc::wire(p, { 335, top }, { 335, 20 });
+    sc::junction(p, { 335, top });
+    sc::capacitor(p, { 335, 20 }, { 400, 20 });
+    sc::wire(p, { 400, 20 }, { 400, secondary_top });
+    sc::junction(p, { 400, secondary_top });
+    sc::text(p, { 406, 24 }, "Cp-s");
+}
+
+struct HotSpot {
+    const char* name;
+    QRect area;
+};
+
+// Over the parts they name; later ones lie on top of earlier ones, except
+// the ideal transformer, which lies beneath its windings and Vout.
+const HotSpot hot_spots[] = {
+    { "Label10", { 2, 88, 52, 62 } }, // Vin
+    { "Label11", { 55, 98, 46, 24 } }, // C1
+    { "Label12", { 2, 2, 32, 32 } }, // the maker's logo
+    { "Label13", { 86, 24, 46, 36 } }, // Rw
+    { "Label14", { 134, 24, 48, 36 } }, // L
+    { "Label15", { 175, 76, 35, 68 } }, // Lp
+    { "Label16", { 222, 76, 38, 68 } }, // Rp
+    { "Label17", { 262, 94, 46, 32 } }, // C2
+    { "Label18", { 352, 6, 88, 26 } }, // Cp-s
+    { "Label19", { 313, 72, 32, 76 } }, // N1
+    { "Label20", { 359, 72, 34, 76 } }, // N2
+    { "Label21", { 308, 58, 118, 140 } }, // the ideal transformer: frame, core and caption
+    { "Label22", { 405, 70, 45, 80 } }, // Vout
+};
 
 } // namespace
 
-QStringList Form4::hot_spot_texts() {
+QStringList Form4::hot_spot_texts()
+{
     return {
         "Primary (mains) voltage from wall outlet",
         "Primary stray capacitance",
@@ -126,7 +128,8 @@ QStringList Form4::hot_spot_texts() {
 }
 
 Form4::Form4(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("TRANSFORMER CIRCUIT"));
 
@@ -177,8 +180,7 @@ Form4::Form4(QWidget* parent)
     legend->setRowStretch(row, 1);
     legend->setHorizontalSpacing(12);
 
-    m_label9
-        = new QLabel(QStringLiteral("Pass mouse pointer over sub-component for more info"), this);
+    m_label9 = new QLabel(QStringLiteral("Pass mouse pointer over sub-component for more info"), this);
     m_label9->setObjectName(QStringLiteral("Label9"));
     QFont bold = m_label9->font();
     bold.setBold(true);
@@ -238,8 +240,6 @@ Form4::Form4(QWidget* parent)
     setFixedWidth(680);
 }
 
-void Form4::hot_spot_mouse_move(int index) {
-    m_label9->setText(hot_spot_texts().at(index));
-}
+void Form4::hot_spot_mouse_move(int index) { m_label9->setText(hot_spot_texts().at(index)); }
 
 } // namespace transformer

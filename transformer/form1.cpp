@@ -102,12 +102,14 @@ QString Form1::window_title() { return QStringLiteral("Vandra Transformer Calcul
 
 QString Form1::default_instructions()
 {
-    return QStringLiteral("Instructions and comments will appear here when you place the mouse cursor over any "
-                          "of the data input or output field labels.")
+    return QStringLiteral(
+               "Instructions and comments will appear here when you place the mouse cursor over any "
+               "of the data input or output field labels.")
         + crlf + crlf
-        + QStringLiteral("The purpose of the program is to allow you to determine the characteristics of a "
-                         "transformer, given the typically minimal information provided by the manufacturer.  "
-                         "Note that the input fields marked * are the ONLY optional values.");
+        + QStringLiteral(
+            "The purpose of the program is to allow you to determine the characteristics of a "
+            "transformer, given the typically minimal information provided by the manufacturer.  "
+            "Note that the input fields marked * are the ONLY optional values.");
 }
 
 Form1::Form1(QWidget* parent)
@@ -141,8 +143,10 @@ void Form1::build_menus()
     QMenu* circuit = help->addMenu(tr("&Circuit"));
     circuit->setObjectName("help_circuit");
     circuit->menuAction()->setObjectName("help_circuit");
-    m_help_circuit_equiv = add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"), &Form1::help_circuit_equiv_click);
-    m_help_circuit_test = add(circuit, "help_circuit_test", tr("&Test Circuits"), &Form1::help_circuit_test_click);
+    m_help_circuit_equiv
+        = add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"), &Form1::help_circuit_equiv_click);
+    m_help_circuit_test
+        = add(circuit, "help_circuit_test", tr("&Test Circuits"), &Form1::help_circuit_test_click);
     m_help_help = add(help, "help_help", tr("&Help"), &Form1::help_help_click);
     m_help_about = add(help, "help_about", tr("&About"), &Form1::help_about_click);
 }
@@ -263,8 +267,8 @@ void Form1::build_layout()
 
     // Leaving Text7 fills in Text6 before the user reaches it; leaving Text8
     // fills in Text24.
-    QWidget* order[] = { m_text[1], m_text[2], m_text[3], m_text[4], m_text[7], m_text[5], m_text[6], m_text[8],
-        m_text[9], m_command1, m_command2, m_command3, m_command4, m_text[25], m_combo1 };
+    QWidget* order[] = { m_text[1], m_text[2], m_text[3], m_text[4], m_text[7], m_text[5], m_text[6],
+        m_text[8], m_text[9], m_command1, m_command2, m_command3, m_command4, m_text[25], m_combo1 };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -302,7 +306,8 @@ void Form1::set_title_suffix(const QString& suffix) { setWindowTitle(window_titl
 void Form1::set_red(QLineEdit* field, bool red)
 {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, red ? QColor(255, 0, 0) : QApplication::palette(field).color(QPalette::Base));
+    palette.setColor(
+        QPalette::Base, red ? QColor(255, 0, 0) : QApplication::palette(field).color(QPalette::Base));
     field->setPalette(palette);
 }
 
@@ -328,21 +333,25 @@ void Form1::command1_click()
     const transformer::Calculation& last = cycle.last();
     if (last.failure == transformer::Failure::DataError) {
         common::show_message(this,
-            "Please make sure that ALL input data fields are completed.  The only two that may be left blank are"
+            "Please make sure that ALL input data fields are completed.  The only two that may be left blank "
+            "are"
                 + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
-                + "If these values are omitted, the results will be pessimistic for most toroidal transformers, "
+                + "If these values are omitted, the results will be pessimistic for most toroidal "
+                  "transformers, "
                   "and optimistic"
                 + crlf + "for typical EI type transformers, because of the default values used.",
             data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
     } else if (last.failure == transformer::Failure::CannotDeliver) {
         common::show_message(this,
             "The transformer cannot deliver the requested DC load current." + crlf + crlf
-                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA rating.",
+                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA "
+                  "rating.",
             data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
     } else if (cycle.warn_overheated) {
         common::show_message(this,
             "The transformer will run very hot at this load." + crlf + crlf
-                + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain "
+                + "The winding resistance has been increased by 20% and the calculation has been re-run to "
+                  "obtain "
                   "a more accurate result",
             QStringLiteral("transformer"));
     }

@@ -24,7 +24,7 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    static QString window_title();         // "Vandra Transformer Calculator"
+    static QString window_title(); // "Vandra Transformer Calculator"
     static QString default_instructions(); // the text Label42 starts with
 
     // The text of an input or result field (Text1 to Text25) or of Combo1.

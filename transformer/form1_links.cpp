@@ -25,17 +25,18 @@ using common::to_text;
 
 namespace {
 
-QString text_field(int index) {
-    return QStringLiteral("Text%1").arg(index + 1);
-}
+QString text_field(int index) { return QStringLiteral("Text%1").arg(index + 1); }
 
 // The main window's input fields and model, as the data file moves them.
 class Form1Fields final : public transformer::DataFileFields {
 public:
     explicit Form1Fields(Form1& form)
-        : m_form(form) { }
+        : m_form(form)
+    {
+    }
 
-    transformer::TransformerData input_texts() const override {
+    transformer::TransformerData input_texts() const override
+    {
         transformer::TransformerData data;
         for (int i = 0; i < transformer::data_field_count; ++i)
             data.fields[size_t(i)] = to_text(m_form.field_text(text_field(i)));
@@ -43,24 +44,24 @@ public:
         return data;
     }
 
-    void set_input_text(int index, const std::string& text) override {
+    void set_input_text(int index, const std::string& text) override
+    {
         m_form.set_field_text(text_field(index), to_qt(text));
     }
 
-    void set_mains_text(const std::string& text) override {
+    void set_mains_text(const std::string& text) override
+    {
         m_form.set_field_text(QStringLiteral("Combo1"), to_qt(text));
     }
 
     // As when Text4 and Text8 lose the focus, except that a load current of 0
     // fails the load and leaves Text24 as it was.
-    bool refresh_equivalent_load() override {
+    bool refresh_equivalent_load() override
+    {
         transformer::Model& model = m_form.model();
-        model.full_load_volts
-            = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text4"))));
-        model.load_amps
-            = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text8"))));
-        std::optional<double> ohms
-            = transformer::equivalent_load(model.full_load_volts, model.load_amps);
+        model.full_load_volts = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text4"))));
+        model.load_amps = common::lenient_number(to_text(m_form.field_text(QStringLiteral("Text8"))));
+        std::optional<double> ohms = transformer::equivalent_load(model.full_load_volts, model.load_amps);
         if (!ohms)
             return false;
         model.equiv_load_ohms = *ohms;
@@ -82,12 +83,14 @@ public:
     PanelPainter(QLabel* panel, QStringList texts)
         : QObject(panel)
         , m_panel(panel)
-        , m_texts(std::move(texts)) {
+        , m_texts(std::move(texts))
+    {
         panel->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::Resize)
             fit_longest_text();
         if (event->type() != QEvent::Paint)
@@ -99,17 +102,15 @@ protected:
     }
 
 private:
-    static QString shown(QString text) {
-        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
-    int flags() const {
-        return int(m_panel->alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic;
-    }
-    QRect text_area() const {
+    static QString shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+    int flags() const { return int(m_panel->alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic; }
+    QRect text_area() const
+    {
         const int margin = m_panel->margin();
         return m_panel->contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
     }
-    void fit_longest_text() {
+    void fit_longest_text()
+    {
         const QRect area = text_area();
         int needed = 0;
         for (const QString& text : m_texts)
@@ -130,7 +131,9 @@ private:
 
 struct Form1::Links {
     explicit Links(Form1& form)
-        : fields(form) { }
+        : fields(form)
+    {
+    }
 
     transformer::FileModes modes;
     Form1Fields fields;
@@ -141,15 +144,12 @@ struct Form1::Links {
     QPointer<transformer::Form6> form6;
 };
 
-void Form1::LinksDeleter::operator()(Links* links) const {
-    delete links;
-}
+void Form1::LinksDeleter::operator()(Links* links) const { delete links; }
 
-void Form1::link_secondary_windows() {
-    m_links.reset(new Links(*this));
-}
+void Form1::link_secondary_windows() { m_links.reset(new Links(*this)); }
 
-void Form1::install_field_help() {
+void Form1::install_field_help()
+{
     QStringList texts;
     for (std::string_view name : transformer::field_help_controls())
         texts << to_qt(transformer::field_help_text(name));
@@ -164,38 +164,43 @@ void Form1::install_field_help() {
                 m_label42->setText(text);
         });
         if (transformer::opens_test_circuits(name))
-            common::on_event(
-                control, QEvent::MouseButtonRelease, [this] { help_circuit_test_click(); });
+            common::on_event(control, QEvent::MouseButtonRelease, [this] { help_circuit_test_click(); });
     }
 }
 
-void Form1::file_load_click() {
+void Form1::file_load_click()
+{
     m_links->modes = { .load_mode = true, .save_mode = false };
     common::show_window(m_links->form6, [this] {
         return new transformer::Form6(m_links->fields, m_links->modes, QDir::currentPath(), this);
     });
 }
 
-void Form1::file_save_click() {
+void Form1::file_save_click()
+{
     m_links->modes = { .load_mode = false, .save_mode = true };
     common::show_window(m_links->form6, [this] {
         return new transformer::Form6(m_links->fields, m_links->modes, QDir::currentPath(), this);
     });
 }
 
-void Form1::help_circuit_equiv_click() {
+void Form1::help_circuit_equiv_click()
+{
     common::show_window(m_links->form4, [this] { return new transformer::Form4(this); });
 }
 
-void Form1::help_circuit_test_click() {
+void Form1::help_circuit_test_click()
+{
     common::show_window(m_links->form5, [this] { return new transformer::Form5(this); });
 }
 
-void Form1::help_help_click() {
+void Form1::help_help_click()
+{
     common::show_window(m_links->form2, [this] { return new transformer::Form2(this); });
 }
 
-void Form1::help_about_click() {
+void Form1::help_about_click()
+{
     common::show_window(
         m_links->form3, [this] { return new transformer::Form3(common::open_document, this); });
 }

@@ -4,7 +4,8 @@
 
 namespace transformer {
 
-const std::vector<HelpItem>& help_items() {
+const std::vector<HelpItem>& help_items()
+{
     static const std::vector<HelpItem> items {
         { "                                           TRANSFORMER HELP INFORMATION", 1 },
         { "INTRODUCTION", 1 },
@@ -179,7 +180,8 @@ const std::vector<HelpItem>& help_items() {
     return items;
 }
 
-std::string help_text() {
+std::string help_text()
+{
     std::string text;
     for (const auto& item : help_items()) {
         text += item.text;

@@ -11,7 +11,8 @@
 namespace transformer {
 
 Form2::Form2(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Transformer Help"));
 
@@ -22,8 +23,7 @@ Form2::Form2(QWidget* parent)
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The document keeps one paragraph per line; CR LF would count as two.
-    m_text1->setPlainText(
-        common::to_qt(help_text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_text1->setPlainText(common::to_qt(help_text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_text1->moveCursor(QTextCursor::Start);
 
     auto* command1 = new QPushButton(QStringLiteral("&Close"), this);

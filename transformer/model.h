@@ -90,8 +90,8 @@ struct Inputs {
 
 enum class Failure {
     None,
-    DataError,      // a division by zero or a result that is not a finite number
-    CannotDeliver,  // the DC search ran R through zero without reaching the wanted current
+    DataError, // a division by zero or a result that is not a finite number
+    CannotDeliver, // the DC search ran R through zero without reaching the wanted current
 };
 
 // The outcome of one calculation. Steps run from 1 to 9; the results of the
@@ -102,11 +102,11 @@ struct Calculation {
     int failed_step { 0 }; // 0 when the calculation succeeded
     Failure failure { Failure::None };
     bool default_corner_load { false }; // step 2 put in R3
-    bool default_corner_khz { false };  // step 2 put in f3 = 5
-    bool overheated { false };          // Pcu > VA / 10
-    bool duty_limited { false };        // D < 100
-    double peak_amps { 0 };             // Ipk left by the DC search
-    double diode_volts { 0 };           // Vd left by the DC search
+    bool default_corner_khz { false }; // step 2 put in f3 = 5
+    bool overheated { false }; // Pcu > VA / 10
+    bool duty_limited { false }; // D < 100
+    double peak_amps { 0 }; // Ipk left by the DC search
+    double diode_volts { 0 }; // Vd left by the DC search
     long search_passes { 0 };
     Model model;
 

@@ -7,38 +7,39 @@ namespace transformer::schematic {
 
 namespace {
 
-    // Unit vector along a to b, and its normal.
-    struct Axis {
-        QPointF along;
-        QPointF across;
-        qreal length;
-    };
+// Unit vector along a to b, and its normal.
+struct Axis {
+    QPointF along;
+    QPointF across;
+    qreal length;
+};
 
-    Axis axis(QPointF a, QPointF b) {
-        QPointF d = b - a;
-        qreal length = std::hypot(d.x(), d.y());
-        QPointF along = length > 0 ? d / length : QPointF(1, 0);
-        return { along, QPointF(-along.y(), along.x()), length };
-    }
+Axis axis(QPointF a, QPointF b)
+{
+    QPointF d = b - a;
+    qreal length = std::hypot(d.x(), d.y());
+    QPointF along = length > 0 ? d / length : QPointF(1, 0);
+    return { along, QPointF(-along.y(), along.x()), length };
+}
 
-    // Draws the leads from a and b to a body of the given length centred between them.
-    std::pair<QPointF, QPointF> leads(QPainter& painter, QPointF a, QPointF b, qreal body) {
-        Axis ax = axis(a, b);
-        qreal lead = std::max<qreal>(0, (ax.length - body) / 2);
-        QPointF start = a + ax.along * lead;
-        QPointF end = b - ax.along * lead;
-        painter.drawLine(a, start);
-        painter.drawLine(end, b);
-        return { start, end };
-    }
+// Draws the leads from a and b to a body of the given length centred between them.
+std::pair<QPointF, QPointF> leads(QPainter& painter, QPointF a, QPointF b, qreal body)
+{
+    Axis ax = axis(a, b);
+    qreal lead = std::max<qreal>(0, (ax.length - body) / 2);
+    QPointF start = a + ax.along * lead;
+    QPointF end = b - ax.along * lead;
+    painter.drawLine(a, start);
+    painter.drawLine(end, b);
+    return { start, end };
+}
 
 } // namespace
 
-void wire(QPainter& painter, QPointF a, QPointF b) {
-    painter.drawLine(a, b);
-}
+void wire(QPainter& painter, QPointF a, QPointF b) { painter.drawLine(a, b); }
 
-void resistor(QPainter& painter, QPointF a, QPointF b) {
+void resistor(QPainter& painter, QPointF a, QPointF b)
+{
     constexpr qreal body = 30;
     constexpr int peaks = 6;
     auto [start, end] = leads(painter, a, b, body);
@@ -52,7 +53,8 @@ void resistor(QPainter& painter, QPointF a, QPointF b) {
     painter.drawPath(path);
 }
 
-void capacitor(QPainter& painter, QPointF a, QPointF b) {
+void capacitor(QPainter& painter, QPointF a, QPointF b)
+{
     constexpr qreal gap = 6;
     constexpr qreal half_plate = 10;
     auto [start, end] = leads(painter, a, b, gap);
@@ -66,7 +68,8 @@ void capacitor(QPainter& painter, QPointF a, QPointF b) {
     painter.setPen(pen);
 }
 
-void inductor(QPainter& painter, QPointF a, QPointF b, int turns, QPointF side) {
+void inductor(QPainter& painter, QPointF a, QPointF b, int turns, QPointF side)
+{
     constexpr qreal turn = 10;
     auto [start, end] = leads(painter, a, b, turn * turns);
     Axis ax = axis(start, end);
@@ -80,47 +83,52 @@ void inductor(QPainter& painter, QPointF a, QPointF b, int turns, QPointF side) 
     painter.drawPath(path);
 }
 
-void junction(QPainter& painter, QPointF at) {
+void junction(QPainter& painter, QPointF at)
+{
     painter.save();
     painter.setBrush(painter.pen().color());
     painter.drawEllipse(at, 2.5, 2.5);
     painter.restore();
 }
 
-void terminal(QPainter& painter, QPointF at) {
+void terminal(QPainter& painter, QPointF at)
+{
     painter.save();
     painter.setBrush(Qt::white);
     painter.drawEllipse(at, 3.5, 3.5);
     painter.restore();
 }
 
-void ac_source(QPainter& painter, QPointF centre, qreal radius) {
+void ac_source(QPainter& painter, QPointF centre, qreal radius)
+{
     painter.drawEllipse(centre, radius, radius);
     QPainterPath wave(centre - QPointF(radius * 0.6, 0));
-    wave.cubicTo(
-        centre + QPointF(-radius * 0.3, -radius * 0.7), centre + QPointF(0, -radius * 0.7), centre);
+    wave.cubicTo(centre + QPointF(-radius * 0.3, -radius * 0.7), centre + QPointF(0, -radius * 0.7), centre);
     wave.cubicTo(centre + QPointF(0, radius * 0.7), centre + QPointF(radius * 0.3, radius * 0.7),
         centre + QPointF(radius * 0.6, 0));
     painter.drawPath(wave);
 }
 
-void meter(QPainter& painter, QPointF centre, qreal radius, const QString& letter) {
+void meter(QPainter& painter, QPointF centre, qreal radius, const QString& letter)
+{
     painter.save();
     painter.setBrush(Qt::white);
     painter.drawEllipse(centre, radius, radius);
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-        Qt::AlignCenter, letter);
+    painter.drawText(
+        QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter, letter);
     painter.restore();
 }
 
-void text(QPainter& painter, QPointF left_baseline, const QString& caption) {
+void text(QPainter& painter, QPointF left_baseline, const QString& caption)
+{
     painter.drawText(left_baseline, caption);
 }
 
-void maker_logo(QPainter& painter, const QRect& area) {
+void maker_logo(QPainter& painter, const QRect& area)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -138,12 +146,14 @@ void maker_logo(QPainter& painter, const QRect& area) {
 
 Picture::Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* parent)
     : QWidget(parent)
-    , m_paint(std::move(paint)) {
+    , m_paint(std::move(paint))
+{
     setObjectName(QStringLiteral("Picture1"));
     setFixedSize(size);
 }
 
-QLabel* Picture::add_hot_spot(const QString& name, const QRect& area) {
+QLabel* Picture::add_hot_spot(const QString& name, const QRect& area)
+{
     auto* spot = new QLabel(this);
     spot->setObjectName(name);
     spot->setGeometry(area);
@@ -151,8 +161,8 @@ QLabel* Picture::add_hot_spot(const QString& name, const QRect& area) {
     return spot;
 }
 
-QLabel* Picture::add_caption(
-    const QString& name, const QString& caption, const QRect& area, bool bold) {
+QLabel* Picture::add_caption(const QString& name, const QString& caption, const QRect& area, bool bold)
+{
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     label->setGeometry(area);
@@ -164,7 +174,8 @@ QLabel* Picture::add_caption(
     return label;
 }
 
-void Picture::paintEvent(QPaintEvent*) {
+void Picture::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);

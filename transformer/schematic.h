@@ -32,8 +32,7 @@ class Picture final : public QWidget {
 public:
     Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* parent = nullptr);
     QLabel* add_hot_spot(const QString& name, const QRect& area);
-    QLabel* add_caption(
-        const QString& name, const QString& caption, const QRect& area, bool bold = false);
+    QLabel* add_caption(const QString& name, const QString& caption, const QRect& area, bool bold = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

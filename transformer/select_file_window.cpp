@@ -18,7 +18,7 @@ namespace transformer {
 
 namespace {
 
-    constexpr int path_role = Qt::UserRole;
+constexpr int path_role = Qt::UserRole;
 
 } // namespace
 
@@ -26,7 +26,8 @@ Form6::Form6(DataFileFields& fields, const FileModes& modes, const QString& fold
     : QDialog(parent)
     , m_fields(fields)
     , m_modes(modes)
-    , m_folder(QDir(folder).absolutePath()) {
+    , m_folder(QDir(folder).absolutePath())
+{
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Select File"));
     setModal(true);
@@ -81,11 +82,10 @@ Form6::Form6(DataFileFields& fields, const FileModes& modes, const QString& fold
     resize(520, 320);
 }
 
-bool Form6::Exist(const QString& FName) {
-    return data_file_exists(common::to_text(FName));
-}
+bool Form6::Exist(const QString& FName) { return data_file_exists(common::to_text(FName)); }
 
-void Form6::change_folder(const QString& folder) {
+void Form6::change_folder(const QString& folder)
+{
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return;
@@ -96,7 +96,8 @@ void Form6::change_folder(const QString& folder) {
 }
 
 // The mounted file systems, the root first; the one holding the folder is shown.
-void Form6::fill_drives() {
+void Form6::fill_drives()
+{
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
@@ -114,7 +115,8 @@ void Form6::fill_drives() {
 }
 
 // The folder's ancestors from the root down, the folder itself, then its subfolders.
-void Form6::fill_folders() {
+void Form6::fill_folders()
+{
     m_dir1->clear();
     QStringList chain;
     for (QDir dir(m_folder);;) {
@@ -127,15 +129,13 @@ void Form6::fill_folders() {
     int depth = 0;
     for (const QString& path : chain) {
         QString name = QFileInfo(path).fileName();
-        auto* item
-            = new QListWidgetItem(open, QString(depth * 2, u' ') + (name.isEmpty() ? path : name));
+        auto* item = new QListWidgetItem(open, QString(depth * 2, u' ') + (name.isEmpty() ? path : name));
         item->setData(path_role, path);
         m_dir1->addItem(item);
         ++depth;
     }
     m_dir1->setCurrentRow(m_dir1->count() - 1);
-    const QStringList children
-        = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList children = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& child : children) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, u' ') + child);
         item->setData(path_role, QDir(m_folder).filePath(child));
@@ -143,7 +143,8 @@ void Form6::fill_folders() {
     }
 }
 
-void Form6::fill_files() {
+void Form6::fill_files()
+{
     m_file1->clear();
     QDir dir(m_folder);
     dir.setNameFilters({ QStringLiteral("*.tra") });
@@ -152,29 +153,29 @@ void Form6::fill_files() {
     m_file1->addItems(dir.entryList());
 }
 
-void Form6::file1_click() {
+void Form6::file1_click()
+{
     const auto selected = m_file1->selectedItems();
     if (!selected.isEmpty())
         m_text1->setText(selected.front()->text());
 }
 
-void Form6::file1_dbl_click() {
+void Form6::file1_dbl_click()
+{
     file1_click();
     do_it_click();
 }
 
-void Form6::command1_click() {
-    close();
-}
+void Form6::command1_click() { close(); }
 
-void Form6::do_it_click() {
+void Form6::do_it_click()
+{
     if (m_text1->text().isEmpty())
         return;
     std::string name = data_file_name(common::to_text(m_text1->text()));
     // A bare name belongs to the folder shown; a name with a folder is used as typed.
-    std::string path = name.find('/') == std::string::npos
-        ? common::join_path(common::to_text(m_folder), name)
-        : name;
+    std::string path
+        = name.find('/') == std::string::npos ? common::join_path(common::to_text(m_folder), name) : name;
 
     if (m_modes.save_mode) {
         if (Exist(common::to_qt(path))
@@ -202,9 +203,9 @@ void Form6::do_it_click() {
     close();
 }
 
-void Form6::fail() {
-    common::show_message(
-        this, QStringLiteral("Error in transformer file"), QStringLiteral("transformer"));
+void Form6::fail()
+{
+    common::show_message(this, QStringLiteral("Error in transformer file"), QStringLiteral("transformer"));
     close();
 }
 

@@ -40,8 +40,8 @@ public:
 
 class Form6 final : public QDialog {
 public:
-    Form6(DataFileFields& fields, const FileModes& modes,
-        const QString& folder = QDir::currentPath(), QWidget* parent = nullptr);
+    Form6(DataFileFields& fields, const FileModes& modes, const QString& folder = QDir::currentPath(),
+        QWidget* parent = nullptr);
 
     // True when the file FName can be opened for reading.
     static bool Exist(const QString& FName);

@@ -15,84 +15,86 @@ namespace sc = schematic;
 
 namespace {
 
-    void draw_transformer(
-        QPainter& p, qreal primary_x, qreal secondary_x, qreal top, qreal bottom) {
-        sc::inductor(p, { primary_x, top }, { primary_x, bottom }, 3, { 1, 0 });
-        qreal core = (primary_x + secondary_x) / 2;
-        p.drawLine(QPointF(core - 2.5, top + 4), QPointF(core - 2.5, bottom - 4));
-        p.drawLine(QPointF(core + 2.5, top + 4), QPointF(core + 2.5, bottom - 4));
-        sc::inductor(p, { secondary_x, top }, { secondary_x, bottom }, 3, { -1, 0 });
-    }
+void draw_transformer(QPainter& p, qreal primary_x, qreal secondary_x, qreal top, qreal bottom)
+{
+    sc::inductor(p, { primary_x, top }, { primary_x, bottom }, 3, { 1, 0 });
+    qreal core = (primary_x + secondary_x) / 2;
+    p.drawLine(QPointF(core - 2.5, top + 4), QPointF(core - 2.5, bottom - 4));
+    p.drawLine(QPointF(core + 2.5, top + 4), QPointF(core + 2.5, bottom - 4));
+    sc::inductor(p, { secondary_x, top }, { secondary_x, bottom }, 3, { -1, 0 });
+}
 
-    void draw_test_circuits(QPainter& p) {
-        // Winding resistance: supply, 10 ohm resistor, DC voltmeter across the winding.
-        p.drawRect(QRectF(10, 24, 76, 58));
-        sc::text(p, { 20, 46 }, "+");
-        sc::text(p, { 20, 72 }, "-");
-        sc::text(p, { 34, 60 }, "DC");
-        sc::terminal(p, { 86, 38 });
-        sc::terminal(p, { 86, 70 });
-        sc::wire(p, { 90, 38 }, { 120, 38 });
-        sc::resistor(p, { 120, 38 }, { 175, 38 });
-        sc::text(p, { 116, 24 }, "10 ohm 10W");
-        sc::wire(p, { 175, 38 }, { 265, 38 });
-        sc::wire(p, { 90, 70 }, { 265, 70 });
-        sc::wire(p, { 215, 38 }, { 215, 42 });
-        sc::wire(p, { 215, 66 }, { 215, 70 });
-        sc::meter(p, { 215, 54 }, 12, "V");
-        sc::junction(p, { 215, 38 });
-        sc::junction(p, { 215, 70 });
-        draw_transformer(p, 265, 295, 38, 70);
+void draw_test_circuits(QPainter& p)
+{
+    // Winding resistance: supply, 10 ohm resistor, DC voltmeter across the winding.
+    p.drawRect(QRectF(10, 24, 76, 58));
+    sc::text(p, { 20, 46 }, "+");
+    sc::text(p, { 20, 72 }, "-");
+    sc::text(p, { 34, 60 }, "DC");
+    sc::terminal(p, { 86, 38 });
+    sc::terminal(p, { 86, 70 });
+    sc::wire(p, { 90, 38 }, { 120, 38 });
+    sc::resistor(p, { 120, 38 }, { 175, 38 });
+    sc::text(p, { 116, 24 }, "10 ohm 10W");
+    sc::wire(p, { 175, 38 }, { 265, 38 });
+    sc::wire(p, { 90, 70 }, { 265, 70 });
+    sc::wire(p, { 215, 38 }, { 215, 42 });
+    sc::wire(p, { 215, 66 }, { 215, 70 });
+    sc::meter(p, { 215, 54 }, 12, "V");
+    sc::junction(p, { 215, 38 });
+    sc::junction(p, { 215, 70 });
+    draw_transformer(p, 265, 295, 38, 70);
 
-        // -3 dB frequency: oscillator, amplifier, winding, R-3dB and AC voltmeter.
-        p.drawRect(QRectF(10, 128, 76, 50));
-        sc::ac_source(p, { 48, 153 }, 13);
-        sc::terminal(p, { 86, 140 });
-        sc::terminal(p, { 86, 168 });
-        sc::wire(p, { 90, 140 }, { 120, 140 });
-        p.drawPolygon(QList<QPointF> { { 120, 128 }, { 120, 176 }, { 160, 152 } });
-        sc::wire(p, { 160, 152 }, { 190, 152 });
-        sc::wire(p, { 190, 152 }, { 190, 138 });
-        sc::wire(p, { 190, 138 }, { 240, 138 });
-        sc::wire(p, { 90, 168 }, { 100, 168 });
-        sc::wire(p, { 100, 168 }, { 100, 182 });
-        sc::wire(p, { 100, 182 }, { 240, 182 });
-        sc::wire(p, { 140, 164 }, { 140, 182 });
-        sc::junction(p, { 140, 182 });
-        draw_transformer(p, 240, 270, 138, 182);
-        sc::wire(p, { 270, 138 }, { 390, 138 });
-        sc::wire(p, { 270, 182 }, { 390, 182 });
-        sc::resistor(p, { 320, 138 }, { 320, 182 });
-        sc::text(p, { 330, 164 }, "R-3dB");
-        sc::junction(p, { 320, 138 });
-        sc::junction(p, { 320, 182 });
-        sc::wire(p, { 390, 138 }, { 390, 148 });
-        sc::wire(p, { 390, 172 }, { 390, 182 });
-        sc::meter(p, { 390, 160 }, 12, "V");
-        sc::text(p, { 406, 164 }, "AC");
-    }
+    // -3 dB frequency: oscillator, amplifier, winding, R-3dB and AC voltmeter.
+    p.drawRect(QRectF(10, 128, 76, 50));
+    sc::ac_source(p, { 48, 153 }, 13);
+    sc::terminal(p, { 86, 140 });
+    sc::terminal(p, { 86, 168 });
+    sc::wire(p, { 90, 140 }, { 120, 140 });
+    p.drawPolygon(QList<QPointF> { { 120, 128 }, { 120, 176 }, { 160, 152 } });
+    sc::wire(p, { 160, 152 }, { 190, 152 });
+    sc::wire(p, { 190, 152 }, { 190, 138 });
+    sc::wire(p, { 190, 138 }, { 240, 138 });
+    sc::wire(p, { 90, 168 }, { 100, 168 });
+    sc::wire(p, { 100, 168 }, { 100, 182 });
+    sc::wire(p, { 100, 182 }, { 240, 182 });
+    sc::wire(p, { 140, 164 }, { 140, 182 });
+    sc::junction(p, { 140, 182 });
+    draw_transformer(p, 240, 270, 138, 182);
+    sc::wire(p, { 270, 138 }, { 390, 138 });
+    sc::wire(p, { 270, 182 }, { 390, 182 });
+    sc::resistor(p, { 320, 138 }, { 320, 182 });
+    sc::text(p, { 330, 164 }, "R-3dB");
+    sc::junction(p, { 320, 138 });
+    sc::junction(p, { 320, 182 });
+    sc::wire(p, { 390, 138 }, { 390, 148 });
+    sc::wire(p, { 390, 172 }, { 390, 182 });
+    sc::meter(p, { 390, 160 }, 12, "V");
+    sc::text(p, { 406, 164 }, "AC");
+}
 
-    struct Place {
-        const char* name;
-        QRect area;
-    };
+struct Place {
+    const char* name;
+    QRect area;
+};
 
-    // Over the parts their texts describe.
-    const Place hot_spots[] = {
-        { "Label10", { 10, 24, 80, 58 } }, // DC power supply
-        { "Label11", { 114, 12, 68, 36 } }, // 10 ohm resistor
-        { "Label12", { 252, 30, 56, 48 } }, // upper transformer
-        { "Label13", { 200, 40, 30, 28 } }, // DC voltmeter
-        { "Label14", { 10, 128, 80, 50 } }, // audio oscillator
-        { "Label15", { 118, 126, 46, 52 } }, // amplifier
-        { "Label16", { 227, 132, 56, 56 } }, // lower transformer
-        { "Label17", { 308, 144, 58, 32 } }, // load resistor R-3dB
-        { "Label18", { 376, 146, 54, 28 } }, // AC voltmeter
-    };
+// Over the parts their texts describe.
+const Place hot_spots[] = {
+    { "Label10", { 10, 24, 80, 58 } }, // DC power supply
+    { "Label11", { 114, 12, 68, 36 } }, // 10 ohm resistor
+    { "Label12", { 252, 30, 56, 48 } }, // upper transformer
+    { "Label13", { 200, 40, 30, 28 } }, // DC voltmeter
+    { "Label14", { 10, 128, 80, 50 } }, // audio oscillator
+    { "Label15", { 118, 126, 46, 52 } }, // amplifier
+    { "Label16", { 227, 132, 56, 56 } }, // lower transformer
+    { "Label17", { 308, 144, 58, 32 } }, // load resistor R-3dB
+    { "Label18", { 376, 146, 54, 28 } }, // AC voltmeter
+};
 
 } // namespace
 
-const std::vector<TestCircuitHelp>& Form5::hot_spot_help() {
+const std::vector<TestCircuitHelp>& Form5::hot_spot_help()
+{
     static const std::vector<TestCircuitHelp> help {
         { "Label10", "DC Power Supply",
             { "Using the values shown here, the supply needs to be capable of at least 1A, and the "
@@ -156,7 +158,8 @@ const std::vector<TestCircuitHelp>& Form5::hot_spot_help() {
     return help;
 }
 
-QString Form5::description(const TestCircuitHelp& help) {
+QString Form5::description(const TestCircuitHelp& help)
+{
     QStringList paragraphs;
     for (const char* paragraph : help.paragraphs)
         paragraphs << QString::fromUtf8(paragraph);
@@ -164,7 +167,8 @@ QString Form5::description(const TestCircuitHelp& help) {
 }
 
 Form5::Form5(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("TEST CIRCUITS"));
 
@@ -179,25 +183,22 @@ Form5::Form5(QWidget* parent)
     picture->add_caption("Label9", "D.U.T.", { 238, 186, 50, 16 });
     picture->add_caption("Label5", "AC Voltmeter", { 360, 186, 88, 16 });
     for (const auto& place : hot_spots) {
-        const TestCircuitHelp& help = *std::find_if(
-            hot_spot_help().begin(), hot_spot_help().end(), [&](const TestCircuitHelp& h) {
-                return QLatin1String(h.hot_spot) == QLatin1String(place.name);
-            });
+        const TestCircuitHelp& help = *std::find_if(hot_spot_help().begin(), hot_spot_help().end(),
+            [&](const TestCircuitHelp& h) { return QLatin1String(h.hot_spot) == QLatin1String(place.name); });
         QLabel* spot = picture->add_hot_spot(place.name, place.area);
         common::on_event(spot, QEvent::MouseMove, [this, &help] { hot_spot_mouse_move(help); });
     }
 
-    m_label19
-        = new QLabel(QStringLiteral("Place the Mouse Cursor Over the Point of Interest"), this);
+    m_label19 = new QLabel(QStringLiteral("Place the Mouse Cursor Over the Point of Interest"), this);
     m_label19->setObjectName(QStringLiteral("Label19"));
     QFont bold = m_label19->font();
     bold.setBold(true);
     m_label19->setFont(bold);
-    m_label20 = new QLabel(
-        QStringLiteral("Place the mouse cursor over any section of the above diagrams, and "
-                       "detailed information about the component, settings and "
-                       "measurements will be shown."),
-        this);
+    m_label20
+        = new QLabel(QStringLiteral("Place the mouse cursor over any section of the above diagrams, and "
+                                    "detailed information about the component, settings and "
+                                    "measurements will be shown."),
+            this);
     m_label20->setObjectName(QStringLiteral("Label20"));
     m_label20->setWordWrap(true);
     m_label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -219,7 +220,8 @@ Form5::Form5(QWidget* parent)
     setFixedWidth(480);
 }
 
-void Form5::hot_spot_mouse_move(const TestCircuitHelp& help) {
+void Form5::hot_spot_mouse_move(const TestCircuitHelp& help)
+{
     m_label19->setText(QString::fromUtf8(help.heading));
     m_label20->setText(description(help));
 }

@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::string_view empty_resistors_message
     = "Fields for frequency, gain, Q and capacitance cannot be empty";
-constexpr std::string_view empty_filter_message
-    = "Fields for capacitance, R1, R2 and R3 cannot be empty";
+constexpr std::string_view empty_filter_message = "Fields for capacitance, R1, R2 and R3 cannot be empty";
 constexpr std::string_view negative_message = "Negative values are not allowed";
 constexpr std::string_view division_message
     = "These values give a division by zero, so nothing can be calculated";
@@ -33,8 +32,8 @@ FilterOutcome failed(FilterFailure failure, std::string message)
 
 // Checks the four inputs in order; the first field that fails decides the
 // message and the later ones are not looked at. Zero passes.
-std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields,
-    std::string_view empty_message, std::string_view separator, std::array<double, 4>& values)
+std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields, std::string_view empty_message,
+    std::string_view separator, std::array<double, 4>& values)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].text.empty())
@@ -95,8 +94,7 @@ private:
     FilterFailure m_failure { FilterFailure::None };
 };
 
-FilterOutcome finish(
-    const Arithmetic& math, const std::array<double, 3>& shown, std::string_view separator)
+FilterOutcome finish(const Arithmetic& math, const std::array<double, 3>& shown, std::string_view separator)
 {
     if (math.failure() == FilterFailure::DivisionByZero)
         return failed(FilterFailure::DivisionByZero, std::string(division_message));
@@ -114,8 +112,8 @@ FilterOutcome calc_resistors(std::string_view frequency, std::string_view gain, 
     std::string_view capacitance, std::string_view decimal_separator)
 {
     std::array<double, 4> values {};
-    if (auto failure = validate({ { { "Freq (Hz)", frequency }, { "Gain", gain }, { "Q", q },
-                                    { "Cap (nF)", capacitance } } },
+    if (auto failure = validate(
+            { { { "Freq (Hz)", frequency }, { "Gain", gain }, { "Q", q }, { "Cap (nF)", capacitance } } },
             empty_resistors_message, decimal_separator, values))
         return *failure;
 
@@ -139,8 +137,8 @@ FilterOutcome calc_filter(std::string_view capacitance, std::string_view r1, std
     std::string_view r3, std::string_view decimal_separator)
 {
     std::array<double, 4> values {};
-    if (auto failure = validate({ { { "Cap (nF)", capacitance }, { "R1 (k)", r1 }, { "R2 (k)", r2 },
-                                    { "R3 (k)", r3 } } },
+    if (auto failure
+        = validate({ { { "Cap (nF)", capacitance }, { "R1 (k)", r1 }, { "R2 (k)", r2 }, { "R3 (k)", r3 } } },
             empty_filter_message, decimal_separator, values))
         return *failure;
 
@@ -150,8 +148,8 @@ FilterOutcome calc_filter(std::string_view capacitance, std::string_view r1, std
     double R2 = m.mul(1000.0, values[2]);
     double R3 = m.mul(1000.0, values[3]);
 
-    double f = m.mul(
-        m.div(1, m.mul(m.mul(2, pi), C)), m.sqrt(m.div(m.add(R1, R2), m.mul(m.mul(R1, R2), R3))));
+    double f
+        = m.mul(m.div(1, m.mul(m.mul(2, pi), C)), m.sqrt(m.div(m.add(R1, R2), m.mul(m.mul(R1, R2), R3))));
     f = m.cut3(f);
     double G = m.cut3(m.div(1, m.mul(m.div(R1, R3), 2)));
     // Q from the cut f and G, so the shown Q matches the shown f and G.

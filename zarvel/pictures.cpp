@@ -92,8 +92,7 @@ void SchematicPicture::paintEvent(QPaintEvent*)
     font.setBold(true);
     p.setFont(font);
 
-    const QPointF in(20, 140), node(120, 140), inverting(200, 140), out_node(320, 155),
-        out(344, 155);
+    const QPointF in(20, 140), node(120, 140), inverting(200, 140), out_node(320, 155), out(344, 155);
 
     // Input and R1 to the junction.
     terminal(p, in);

@@ -21,8 +21,7 @@ namespace {
 
 const QString program_title = QStringLiteral("zarvel");
 
-const char* const captions[7]
-    = { "Freq (Hz)", "Gain", "Q", "Cap (nF)", "R1 (k)", "R2 (k)", "R3 (k)" };
+const char* const captions[7] = { "Freq (Hz)", "Gain", "Q", "Cap (nF)", "R1 (k)", "R2 (k)", "R3 (k)" };
 
 const char* const caption_help[7] = {
     "Enter frequency in Hz for the filter design",
@@ -34,10 +33,7 @@ const char* const caption_help[7] = {
     "Value for R3 in k-ohms",
 };
 
-QString indexed(const char* name, size_t index)
-{
-    return QStringLiteral("%1(%2)").arg(name).arg(index);
-}
+QString indexed(const char* name, size_t index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
 void set_white(QWidget* widget)
 {
@@ -86,8 +82,7 @@ void ZarvelWindow::build_menus()
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("help");
     help->addAction("&Octaves", this, &ZarvelWindow::help_octv_click)->setObjectName("help_octv");
-    help->addAction("&Preferred Values", this, &ZarvelWindow::help_pref_click)
-        ->setObjectName("help_pref");
+    help->addAction("&Preferred Values", this, &ZarvelWindow::help_pref_click)->setObjectName("help_pref");
     help->addAction("&About", this, &ZarvelWindow::help_about_click)->setObjectName("help_about");
 }
 
@@ -211,8 +206,8 @@ void ZarvelWindow::build_controls()
     set_white(m_text2);
     body->addWidget(m_text2);
 
-    QWidget* order[] = { m_text1[0], m_text1[1], m_text1[2], m_text1[3], m_text1[4], m_text1[5],
-        m_text1[6], m_command1, m_command3, m_command4, m_command2 };
+    QWidget* order[] = { m_text1[0], m_text1[1], m_text1[2], m_text1[3], m_text1[4], m_text1[5], m_text1[6],
+        m_command1, m_command3, m_command4, m_command2 };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -236,8 +231,7 @@ void ZarvelWindow::wire_hover_texts()
         quiet->setAttribute(Qt::WA_NoMousePropagation);
     for (QLineEdit* field : m_text1)
         field->setAttribute(Qt::WA_NoMousePropagation);
-    common::on_event(
-        centralWidget(), QEvent::MouseMove, [this] { m_text2->setText(initial_help_text()); });
+    common::on_event(centralWidget(), QEvent::MouseMove, [this] { m_text2->setText(initial_help_text()); });
     set_help_on_hover(m_command1, "Press to calculate component values for R1, R2 and R3");
     set_help_on_hover(m_command2, "Press to exit program");
     set_help_on_hover(m_command3, "Press to determine filter characteristics from values");
@@ -261,15 +255,13 @@ void ZarvelWindow::show_outcome(const FilterOutcome& outcome, size_t first)
 void ZarvelWindow::command1_click()
 {
     auto text = [this](size_t i) { return common::to_text(m_text1[i]->text()); };
-    show_outcome(
-        calc_resistors(text(0), text(1), text(2), text(3), common::locale_decimal_separator()), 4);
+    show_outcome(calc_resistors(text(0), text(1), text(2), text(3), common::locale_decimal_separator()), 4);
 }
 
 void ZarvelWindow::command3_click()
 {
     auto text = [this](size_t i) { return common::to_text(m_text1[i]->text()); };
-    show_outcome(
-        calc_filter(text(3), text(4), text(5), text(6), common::locale_decimal_separator()), 0);
+    show_outcome(calc_filter(text(3), text(4), text(5), text(6), common::locale_decimal_separator()), 0);
 }
 
 void ZarvelWindow::command4_click()

@@ -20,7 +20,8 @@ struct Case {
     const char* separator { "." };
 };
 
-std::optional<BarFailure> run(Calc calc, BarFields& fields, std::string_view separator) {
+std::optional<BarFailure> run(Calc calc, BarFields& fields, std::string_view separator)
+{
     return calc == Calc::Ideal ? calc_ideal(fields, separator) : calc_actual(fields, separator);
 }
 
@@ -34,8 +35,8 @@ const Case cases[] = {
         { "1.25", "10", "1.33", "0.00" } },
     { "worked example: R2 from R1 as shown (3.06), not 3.0556", Calc::Ideal, { "2", "5", "", "" },
         { "2", "5", "3.06", "1.54" } },
-    { "worked example: I from Vref as shown (3.31), not 3.314", Calc::Actual,
-        { "", "", "0.5", "0.8" }, { "3.31", "26.50", "0.5", "0.8" } },
+    { "worked example: I from Vref as shown (3.31), not 3.314", Calc::Actual, { "", "", "0.5", "0.8" },
+        { "3.31", "26.50", "0.5", "0.8" } },
     { "Vref below 1.25 gives a negative R2", Calc::Ideal, { "1", "10", "", "" },
         { "1", "10", "1.31", "-0.24" } },
     { "current below V / 2.2 gives a negative R1", Calc::Ideal, { "5", "2", "", "" },
@@ -48,38 +49,39 @@ const Case cases[] = {
         { "1.25", "1.82", "10", "0" } },
     { "blanks around a number are allowed", Calc::Ideal, { " 5 ", "\t10", "", "" },
         { " 5 ", "\t10", "1.62", "4.40" } },
-    { "locale comma reads and writes", Calc::Ideal, { "5", "10", "", "" },
-        { "5", "10", "1,62", "4,40" }, {}, {}, "," },
-    { "locale comma both ways", Calc::Actual, { "", "", "0,5", "0,8" },
-        { "3,31", "26,50", "0,5", "0,8" }, {}, {}, "," },
+    { "locale comma reads and writes", Calc::Ideal, { "5", "10", "", "" }, { "5", "10", "1,62", "4,40" }, {},
+        {}, "," },
+    { "locale comma both ways", Calc::Actual, { "", "", "0,5", "0,8" }, { "3,31", "26,50", "0,5", "0,8" }, {},
+        {}, "," },
 
     { "ideal after start: current read first", Calc::Ideal, { "", "", "", "" }, { "", "", "", "" },
         BarProblem::Empty, BarField::Text2 },
     { "actual after start: R2 read first", Calc::Actual, { "", "", "", "" }, { "", "", "", "" },
         BarProblem::Empty, BarField::Text4 },
-    { "blank Vref", Calc::Ideal, { "  ", "10", "7", "8" }, { "  ", "10", "7", "8" },
-        BarProblem::Empty, BarField::Text1 },
-    { "Vref 2.2 with I 1 divides by zero", Calc::Ideal, { "2.2", "1", "7", "8" },
-        { "2.2", "1", "7", "8" }, BarProblem::ZeroDivisor },
+    { "blank Vref", Calc::Ideal, { "  ", "10", "7", "8" }, { "  ", "10", "7", "8" }, BarProblem::Empty,
+        BarField::Text1 },
+    { "Vref 2.2 with I 1 divides by zero", Calc::Ideal, { "2.2", "1", "7", "8" }, { "2.2", "1", "7", "8" },
+        BarProblem::ZeroDivisor },
     { "R1 of 0 divides by zero", Calc::Actual, { "5", "10", "0", "4.4" }, { "5", "10", "0", "4.4" },
         BarProblem::ZeroDivisor },
-    { "R1 of -0 divides by zero", Calc::Actual, { "5", "10", "-0.00", "4.4" },
-        { "5", "10", "-0.00", "4.4" }, BarProblem::ZeroDivisor },
+    { "R1 of -0 divides by zero", Calc::Actual, { "5", "10", "-0.00", "4.4" }, { "5", "10", "-0.00", "4.4" },
+        BarProblem::ZeroDivisor },
     { "text after a number", Calc::Ideal, { "5V", "10", "", "" }, { "5V", "10", "", "" },
         BarProblem::NotANumber, BarField::Text1 },
-    { "point where the locale writes a comma", Calc::Actual, { "", "", "1.62", "4" },
-        { "", "", "1.62", "4" }, BarProblem::NotANumber, BarField::Text3, "," },
-    { "comma where the locale writes a point", Calc::Ideal, { "5", "10,5", "", "" },
-        { "5", "10,5", "", "" }, BarProblem::NotANumber, BarField::Text2 },
-    { "a number too large for a double", Calc::Actual, { "", "", "1", "1e999" },
-        { "", "", "1", "1e999" }, BarProblem::TooLarge, BarField::Text4 },
+    { "point where the locale writes a comma", Calc::Actual, { "", "", "1.62", "4" }, { "", "", "1.62", "4" },
+        BarProblem::NotANumber, BarField::Text3, "," },
+    { "comma where the locale writes a point", Calc::Ideal, { "5", "10,5", "", "" }, { "5", "10,5", "", "" },
+        BarProblem::NotANumber, BarField::Text2 },
+    { "a number too large for a double", Calc::Actual, { "", "", "1", "1e999" }, { "", "", "1", "1e999" },
+        BarProblem::TooLarge, BarField::Text4 },
     { "Vref overflowing is not written", Calc::Actual, { "", "", "1e-308", "1e308" },
         { "", "", "1e-308", "1e308" }, BarProblem::TooLarge },
 };
 
 } // namespace
 
-TEST(BarGraph, CalculationsStepByStep) {
+TEST(BarGraph, CalculationsStepByStep)
+{
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BarFields fields = c.before;
@@ -98,7 +100,8 @@ TEST(BarGraph, CalculationsStepByStep) {
 }
 
 // A failure in the second half leaves the first half's result in its field.
-TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult) {
+TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult)
+{
     // R1 = 12.5 / 2e-307 is still a double; 4 * R1 and 5 * R1 are not.
     BarFields ideal { "1e-320", "2e-307", "untouched", "untouched" };
     auto failure = calc_ideal(ideal, ".");
@@ -118,7 +121,8 @@ TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult) {
     EXPECT_EQ(actual.text2, "untouched");
 }
 
-TEST(BarGraph, MessagesNameTheFieldAndTheReason) {
+TEST(BarGraph, MessagesNameTheFieldAndTheReason)
+{
     BarFields empty;
     EXPECT_EQ(calc_ideal(empty)->message, "Please enter a number in \"LED Current (mA)\".");
     BarFields wrong { "five", "10", "", "" };
@@ -128,6 +132,4 @@ TEST(BarGraph, MessagesNameTheFieldAndTheReason) {
     EXPECT_NE(calc_actual(zero)->message.find("divide by zero"), std::string::npos);
 }
 
-TEST(BarGraph, WebsiteCommandLine) {
-    EXPECT_EQ(website_command_line(), "shelexec http://www.vandra.com.au");
-}
+TEST(BarGraph, WebsiteCommandLine) { EXPECT_EQ(website_command_line(), "shelexec http://www.vandra.com.au"); }

@@ -16,10 +16,9 @@
 
 QT_BEGIN_NAMESPACE
 // Readable failure output.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QStringList& texts, std::ostream* out) {
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QStringList& texts, std::ostream* out)
+{
     *out << '[' << texts.join("|").toStdString() << ']';
 }
 QT_END_NAMESPACE
@@ -36,7 +35,8 @@ struct StartRequest {
 
 class RecordingStarter final : public common::ProgramStarter {
 public:
-    bool start_program(const std::string& command_line, int style) override {
+    bool start_program(const std::string& command_line, int style) override
+    {
         requests.push_back({ command_line, style });
         return succeed;
     }
@@ -46,39 +46,38 @@ public:
 
 class BarvionWindow : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         QApplication::setApplicationName("barvion");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     QLineEdit* text(int number) { return control<QLineEdit>(QString("Text%1").arg(number)); }
     QLabel* label(const QString& name) { return control<QLabel>(name); }
-    template <typename Control> Control* control(const QString& name) {
+    template <typename Control> Control* control(const QString& name)
+    {
         auto* found = window.findChild<Control*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void type(int number, const QString& input) {
+    void type(int number, const QString& input)
+    {
         text(number)->clear();
         QTest::keyClicks(text(number), input);
     }
-    void click(const char* button) {
-        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    }
-    QStringList fields() {
-        return { text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() };
-    }
+    void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    QStringList fields() { return { text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() }; }
     // On a real display the pointer moves and its events arrive a little later.
-    void hover(QWidget* over, QPoint at = {}) {
+    void hover(QWidget* over, QPoint at = {})
+    {
         QTest::mouseMove(over, at.isNull() ? over->rect().center() : at);
         QTest::qWait(30);
     }
-    QPoint background() {
+    QPoint background()
+    {
         QPoint point(4, 4);
         EXPECT_EQ(window.childAt(point), nullptr);
         return point;
@@ -91,7 +90,8 @@ protected:
 
 } // namespace
 
-TEST_F(BarvionWindow, CaptionsAndAccessibleNames) {
+TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
+{
     EXPECT_EQ(window.windowTitle(), "Barvion Calculator");
     const std::pair<const char*, const char*> labels[] = {
         { "Label1(0)", "Vref (1.25V - Vcc)" },
@@ -139,7 +139,8 @@ TEST_F(BarvionWindow, CaptionsAndAccessibleNames) {
     EXPECT_NE(window.findChild<QWidget*>("Image1"), nullptr);
 }
 
-TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton) {
+TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
+{
     QApplication::setActiveWindow(&window);
     text(1)->setFocus();
     QStringList visited { QApplication::focusWidget()->objectName() };
@@ -147,11 +148,11 @@ TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited,
-        QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
+    EXPECT_EQ(visited, QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
 }
 
-TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons) {
+TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
+{
     struct Example {
         const char* button;
         QStringList before; // Text1 .. Text4, as typed into a fresh window
@@ -171,8 +172,7 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons) {
         Form1 fresh(starter);
         fresh.show();
         for (int i = 0; i < 4; ++i)
-            QTest::keyClicks(
-                fresh.findChild<QLineEdit*>(QString("Text%1").arg(i + 1)), example.before[i]);
+            QTest::keyClicks(fresh.findChild<QLineEdit*>(QString("Text%1").arg(i + 1)), example.before[i]);
         QTest::mouseClick(fresh.findChild<QPushButton*>(example.button), Qt::LeftButton);
         QStringList after;
         for (int i = 0; i < 4; ++i)
@@ -182,7 +182,8 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons) {
     EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues) {
+TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues)
+{
     type(1, "5");
     type(2, "10");
     click("Command1");
@@ -201,7 +202,8 @@ TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues) {
     EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten) {
+TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten)
+{
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
     QApplication::setActiveWindow(&window);
     click("Command1");
@@ -216,7 +218,8 @@ TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing) {
+TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing)
+{
     struct Bad {
         const char* button;
         QStringList typed;
@@ -236,8 +239,7 @@ TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing) {
         click(bad.button);
         EXPECT_EQ(fields(), bad.typed);
         ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.contains(bad.message_part))
-            << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(bad.message_part)) << messages.last().text.toStdString();
     }
     // Still working afterwards.
     type(1, "5");
@@ -246,7 +248,8 @@ TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing) {
     EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
 }
 
-TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator) {
+TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator)
+{
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     type(1, "5");
     type(2, "10");
@@ -262,7 +265,8 @@ TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator) {
     EXPECT_TRUE(messages.last().text.contains("like 1,25"));
 }
 
-TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground) {
+TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground)
+{
     QLabel* link = label("Label2");
     const QString address = " http://www.vandra.com.au";
     hover(link);
@@ -281,7 +285,8 @@ TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground) {
     common::test_support::save_snapshot(window, "barvion_link_hovered");
 }
 
-TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure) {
+TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
+{
     type(1, "5");
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
     ASSERT_EQ(starter.requests.size(), 1u);
@@ -301,7 +306,8 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure) {
 
 // The real starter finds a stand-in shelexec in the program's own folder, as
 // it finds the installed one beside barvion, and starts it with the address.
-TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram) {
+TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram)
+{
     QTemporaryDir dir;
     QString record = dir.filePath("command line");
     QString stand_in = QDir(QCoreApplication::applicationDirPath()).filePath("shelexec");
@@ -311,10 +317,9 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram) {
     {
         QFile script(stand_in);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(
-            QString("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
-                .arg(record)
-                .toUtf8());
+        script.write(QString("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
+                         .arg(record)
+                         .toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
     }

@@ -16,8 +16,8 @@ struct Outcome {
 
 // Runs the built shelexec with the given PATH, where a stand-in xdg-open (the
 // desktop's default handler on this platform) records what it was asked to open.
-Outcome run_shelexec(
-    const QStringList& arguments, bool with_handler, const QString& platform = "offscreen") {
+Outcome run_shelexec(const QStringList& arguments, bool with_handler, const QString& platform = "offscreen")
+{
     QTemporaryDir dir;
     QString record = dir.filePath("opened");
     if (with_handler) {
@@ -51,14 +51,16 @@ Outcome run_shelexec(
 
 } // namespace
 
-TEST(Shelexec, BuiltBesideBarvion) {
+TEST(Shelexec, BuiltBesideBarvion)
+{
     QString folder = QFileInfo(BARVION_PATH).absolutePath();
     EXPECT_EQ(QFileInfo(SHELEXEC_PATH).absolutePath(), folder);
-    EXPECT_EQ(QStandardPaths::findExecutable("shelexec", { folder }),
-        QFileInfo(SHELEXEC_PATH).absoluteFilePath());
+    EXPECT_EQ(
+        QStandardPaths::findExecutable("shelexec", { folder }), QFileInfo(SHELEXEC_PATH).absoluteFilePath());
 }
 
-TEST(Shelexec, OpensItsArgumentWithTheDefaultHandler) {
+TEST(Shelexec, OpensItsArgumentWithTheDefaultHandler)
+{
     Outcome run = run_shelexec({ "http://www.vandra.com.au" }, true);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.recorded, "http://www.vandra.com.au");
@@ -66,7 +68,8 @@ TEST(Shelexec, OpensItsArgumentWithTheDefaultHandler) {
 
 // Within a desktop session Qt's desktop services choose the handler; this
 // runs where a display is at hand (under xvfb-run, for one).
-TEST(Shelexec, OpensThroughADesktopSession) {
+TEST(Shelexec, OpensThroughADesktopSession)
+{
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no display";
     Outcome run = run_shelexec({ "http://www.vandra.com.au" }, true, "xcb");
@@ -74,7 +77,8 @@ TEST(Shelexec, OpensThroughADesktopSession) {
     EXPECT_EQ(run.recorded, "http://www.vandra.com.au");
 }
 
-TEST(Shelexec, ReportsAMissingArgumentOrHandler) {
+TEST(Shelexec, ReportsAMissingArgumentOrHandler)
+{
     EXPECT_EQ(run_shelexec({}, true).exit_code, 2);
     Outcome without = run_shelexec({ "http://www.vandra.com.au" }, false);
     EXPECT_EQ(without.exit_code, 1);

@@ -157,7 +157,8 @@ TEST_F(PageFiles, RandomNamesAreGeneratedCharacterByCharacter)
     PageInputs inputs;
     inputs.paragraphs = "1";
     inputs.random_names = true;
-    EXPECT_EQ(run(random, inputs), page_with_body("P1 w1 P1 <a href=\"mailto:a9y0b5@w1.com\">a9y0b5</a> P1. &nbsp;"));
+    EXPECT_EQ(run(random, inputs),
+        page_with_body("P1 w1 P1 <a href=\"mailto:a9y0b5@w1.com\">a9y0b5</a> P1. &nbsp;"));
     EXPECT_FALSE(random.overrun());
     EXPECT_EQ(random.left(), 0u);
 }
@@ -202,8 +203,8 @@ TEST(PageSeparators, TheLastSentenceEndsWithASpaceOnlyInEveryQthParagraph)
     };
     const Row rows[] = {
         { ".a\n", "3", last + last + last }, // one sentence each: every paragraph ends so
-        { ".a\n.b\n.c\n", "4", plain + plain + plain + plain + plain + plain + plain + plain + last + plain
-                + plain + plain },
+        { ".a\n.b\n.c\n", "4",
+            plain + plain + plain + plain + plain + plain + plain + plain + last + plain + plain + plain },
     };
     for (const Row& row : rows) {
         TempFolder folder;
@@ -255,11 +256,11 @@ TEST(PageTables, FilesFillTheirTablesWithinTheirBounds)
             { { 0, "a" }, { 1, "" }, { 2, "" }, { 3, "  e  " } }, { { 1, "" }, { 2, "z" } },
             { { 0, "#.x" } } },
         { "long files", numbered(0, 299, "p"), numbered(0, 2499, "w"),
-            "[start]\n" + numbered(0, 149, ".e") + "[end]\n", 251, 1999, 101,
-            { { 250, "p250" } }, { { 1998, "w1998" }, { 1999, "" }, { 2000, "" } },
-            { { 100, ".e100" } } },
-        { "block without end, exact markers", "a\n", "w\n", "[START]\n.x\n[start] \n.y\n[start]\n.z\n[end ]\n",
-            1, 1, 2, {}, {}, { { 0, ".z" }, { 1, "[end ]" } } },
+            "[start]\n" + numbered(0, 149, ".e") + "[end]\n", 251, 1999, 101, { { 250, "p250" } },
+            { { 1998, "w1998" }, { 1999, "" }, { 2000, "" } }, { { 100, ".e100" } } },
+        { "block without end, exact markers", "a\n", "w\n",
+            "[START]\n.x\n[start] \n.y\n[start]\n.z\n[end ]\n", 1, 1, 2, {}, {},
+            { { 0, ".z" }, { 1, "[end ]" } } },
     };
     for (const Row& row : rows) {
         TempFolder folder;
@@ -320,13 +321,14 @@ TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
         const char* paragraphs;
         const char* message_part;
     };
-    for (Row row : { Row { "../x.html", "1", "../x.html" }, Row { "/elsewhere/x.html", "1", "without a folder" },
-             Row { "sub\\x.html", "1", "plain file name" }, Row { "", "1", "plain file name" },
-             Row { "..", "1", "plain file name" }, Row { "basewords.txt", "1", "basewords.txt" },
-             Row { "random.txt", "1", "random.txt" }, Row { "words.txt", "1", "words.txt" },
-             Row { "html.txt", "1", "html.txt" }, Row { "bogus", "1", "program's own files" },
-             Row { "words.copyright", "1", "words.copyright" }, Row { "page.html", "100001", "100000" },
-             Row { "page.html", "1e999", "too large" } }) {
+    for (Row row :
+        { Row { "../x.html", "1", "../x.html" }, Row { "/elsewhere/x.html", "1", "without a folder" },
+            Row { "sub\\x.html", "1", "plain file name" }, Row { "", "1", "plain file name" },
+            Row { "..", "1", "plain file name" }, Row { "basewords.txt", "1", "basewords.txt" },
+            Row { "random.txt", "1", "random.txt" }, Row { "words.txt", "1", "words.txt" },
+            Row { "html.txt", "1", "html.txt" }, Row { "bogus", "1", "program's own files" },
+            Row { "words.copyright", "1", "words.copyright" }, Row { "page.html", "100001", "100000" },
+            Row { "page.html", "1e999", "too large" } }) {
         auto before = folder.names();
         ConstantRandom random(0.5);
         PageInputs inputs;

@@ -46,8 +46,10 @@ std::string html_problem(const std::string& page)
             bool closing = !tag.empty() && tag[0] == '/';
             size_t name_end = tag.find_first_not_of(
                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", closing ? 1 : 0);
-            std::string name = tag.substr(closing ? 1 : 0, name_end == std::string::npos ? name_end : name_end - (closing ? 1 : 0));
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char x) { return std::tolower(x); });
+            std::string name = tag.substr(
+                closing ? 1 : 0, name_end == std::string::npos ? name_end : name_end - (closing ? 1 : 0));
+            std::transform(
+                name.begin(), name.end(), name.begin(), [](unsigned char x) { return std::tolower(x); });
             std::string rest = name_end == std::string::npos ? "" : tag.substr(name_end);
             if (!known.count(name))
                 return "unknown element <" + tag + ">";
@@ -55,7 +57,8 @@ std::string html_problem(const std::string& page)
                 if (!rest.empty())
                     return "an end tag with attributes: <" + tag + ">";
                 while (!open.empty() && open.back() != name) {
-                    bool implied = open.back() == "p" || (name == "td" && (open.back() == "b" || open.back() == "font"));
+                    bool implied = open.back() == "p"
+                        || (name == "td" && (open.back() == "b" || open.back() == "font"));
                     if (!implied)
                         return "</" + name + "> while <" + open.back() + "> is open";
                     open.pop_back();
@@ -80,7 +83,8 @@ std::string html_problem(const std::string& page)
             std::string from = page.substr(i, 12);
             if (!std::regex_search(from, match, entity, std::regex_constants::match_continuous))
                 return "a stray \"&\" at " + std::to_string(i);
-        } else if (static_cast<unsigned char>(c) >= 0x80 || (c < 0x20 && c != '\r' && c != '\n' && c != '\t')) {
+        } else if (static_cast<unsigned char>(c) >= 0x80
+            || (c < 0x20 && c != '\r' && c != '\n' && c != '\t')) {
             return "a byte that is not plain text at " + std::to_string(i);
         }
     }
@@ -93,8 +97,9 @@ std::string html_problem(const std::string& page)
 // inner hyphens.
 bool valid_address(const std::string& address)
 {
-    static const std::regex pattern(R"([A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
-                                    R"(@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)");
+    static const std::regex pattern(
+        R"([A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
+        R"(@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)");
     return address.size() <= 254 && std::regex_match(address, pattern);
 }
 
@@ -110,7 +115,9 @@ std::vector<std::string> data_lines(const std::string& name)
 TEST(HtmlCheck, FindsTheFaultsItLooksFor)
 {
     const std::string doctype = "<!doctype html public \"-//w3c//dtd html 4.0 transitional//en\">\r\n";
-    EXPECT_EQ(html_problem(doctype + "<html><body><p>a &nbsp; <a href=\"mailto:x@y.com\">x</a><p>b</body></html>"), "");
+    EXPECT_EQ(
+        html_problem(doctype + "<html><body><p>a &nbsp; <a href=\"mailto:x@y.com\">x</a><p>b</body></html>"),
+        "");
     for (const char* bad : { "<html><body><a href=\"x\">x</body></html>", "<html><body>a & b</body></html>",
              "<html><body>a > b</body></html>", "<html><body><blink>x</blink></body></html>",
              "<html><body><b>x</body></html>", "<html><body><p class=\"x>y</p></body></html>",
@@ -120,7 +127,8 @@ TEST(HtmlCheck, FindsTheFaultsItLooksFor)
     EXPECT_NE(html_problem("<html></html>"), "");
     EXPECT_TRUE(valid_address("word@domain.co.uk"));
     EXPECT_TRUE(valid_address("a9y0b5@domain"));
-    for (const char* bad : { "@domain.com", "word@", "word@.com", "word@domain.", "two words@x.com", "w@x..com" })
+    for (const char* bad :
+        { "@domain.com", "word@", "word@.com", "word@domain.", "two words@x.com", "w@x..com" })
         EXPECT_FALSE(valid_address(bad)) << bad;
 }
 
@@ -145,7 +153,9 @@ TEST(ShippedFiles, HoldWhatThePagesNeed)
     EXPECT_GE(phrases.size(), 150u);
     EXPECT_LE(phrases.size(), 251u);
     EXPECT_NE(phrases.front().find('#'), std::string::npos) << "the first line, never drawn, is a comment";
-    EXPECT_GE(std::count_if(phrases.begin(), phrases.end(), [](const auto& p) { return p.find('#') != std::string::npos; }), 3);
+    EXPECT_GE(std::count_if(phrases.begin(), phrases.end(),
+                  [](const auto& p) { return p.find('#') != std::string::npos; }),
+        3);
     for (const auto& phrase : phrases)
         EXPECT_EQ(phrase.find_first_of("<>&\""), std::string::npos) << phrase;
 
@@ -155,7 +165,8 @@ TEST(ShippedFiles, HoldWhatThePagesNeed)
     EXPECT_GE(tables.ending_count, 20);
     EXPECT_LE(tables.ending_count, 101);
     for (int i = 0; i < tables.ending_count; ++i)
-        EXPECT_TRUE(std::regex_match(tables.ending_table[static_cast<size_t>(i)], std::regex(R"((\.[a-z]{2,4})+)")))
+        EXPECT_TRUE(
+            std::regex_match(tables.ending_table[static_cast<size_t>(i)], std::regex(R"((\.[a-z]{2,4})+)")))
             << tables.ending_table[static_cast<size_t>(i)];
 }
 
@@ -178,7 +189,8 @@ TEST(ShippedFiles, AHundredParagraphPageReadsAsHtmlWithValidAddresses)
         EXPECT_EQ(html_problem(page), "") << "random names " << random_names;
         std::regex link(R"re(<a href="mailto:([^"]*)">([^<]*)</a>)re");
         size_t links = 0;
-        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
+             ++it) {
             std::string address = (*it)[1];
             EXPECT_TRUE(valid_address(address)) << address;
             EXPECT_EQ(address.substr(0, address.find('@')), (*it)[2].str()) << "the link shows the name";

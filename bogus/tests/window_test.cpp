@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <memory>
 
 using namespace bogus;
@@ -86,7 +86,8 @@ TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
         const char* caption;
         const char* label;
     };
-    for (Field field : { Field { "Text2", "10", "Filesize ...", "Label8" }, Field { "Text3", "Invented Name", "Author", "Label2" },
+    for (Field field : { Field { "Text2", "10", "Filesize ...", "Label8" },
+             Field { "Text3", "Invented Name", "Author", "Label2" },
              Field { "Text4", "Catchy Title", "Page Title", "Label3" },
              Field { "Text5", "Appropriate sentence", "Opening Tag", "Label9" },
              Field { "Text6", "Closing remark", "Closing Tag", "Label10" },
@@ -203,7 +204,8 @@ TEST_F(BogusWindow, FailuresAreShownAndTheWindowReturnsToIdle)
         const char* missing;
         const char* message_part;
     };
-    for (Row row : { Row { "filename.html", basewords_file, basewords_file }, Row { "../x.html", nullptr, "plain file name" } }) {
+    for (Row row : { Row { "filename.html", basewords_file, basewords_file },
+             Row { "../x.html", nullptr, "plain file name" } }) {
         if (row.missing)
             std::filesystem::remove(folder.file(row.missing));
         messages.clear();
@@ -238,13 +240,15 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     EXPECT_EQ(about->windowModality(), Qt::NonModal);
     EXPECT_EQ(about->windowTitle(), "About Vandra Bogus E-Mail Webpage Generator");
     auto label = [&](const char* name) { return about->findChild<QLabel*>(name)->text(); };
-    EXPECT_THAT(label("Label1").toStdString(), ::testing::StartsWith("This program was developed to generate"));
+    EXPECT_THAT(
+        label("Label1").toStdString(), ::testing::StartsWith("This program was developed to generate"));
     EXPECT_THAT(label("Label1").toStdString(), ::testing::EndsWith("same directory (folder) as BOGUS.EXE"));
     EXPECT_THAT(label("Label3").toStdString(), ::testing::HasSubstr("60,387 words"));
     EXPECT_THAT(label("Label4").toStdString(), ::testing::HasSubstr("such as <b>bold</b>, paragraph breaks"));
     EXPECT_EQ(about->findChild<QLabel*>("Label4")->textFormat(), Qt::PlainText) << "the tags show as typed";
     EXPECT_EQ(label("Label6"),
-        "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely useless to "
+        "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely "
+        "useless to "
         "the scum spammers!");
     EXPECT_FALSE(label("Label2").isEmpty());
     EXPECT_FALSE(label("Label7").isEmpty());

@@ -19,10 +19,7 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     void answer(MessageResult result) { m_answers.push_back(result); }
-    void while_open(std::function<void(const MessageRequest&)> action)
-    {
-        m_while_open = std::move(action);
-    }
+    void while_open(std::function<void(const MessageRequest&)> action) { m_while_open = std::move(action); }
 
     const std::vector<MessageRequest>& requests() const { return m_requests; }
     size_t count() const { return m_requests.size(); }

@@ -33,8 +33,7 @@ TEST(ClockTexts, WeekdayOneIsSunday)
         { { 1970, 1, 1 }, 5 }, // Thursday
     };
     for (const auto& c : cases)
-        EXPECT_EQ(weekday(c.date), c.expected)
-            << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(weekday(c.date), c.expected) << c.date.year << "-" << c.date.month << "-" << c.date.day;
 }
 
 TEST(SystemClock, GivesAPlausibleLocalTime)

@@ -39,8 +39,8 @@ TEST(ShowMessage, TheSeamSeesTheRequestAndAnswers)
     QCoreApplication::setApplicationName("transformer");
     test_support::MessageRecorder recorder;
     recorder.answer(MessageResult::No);
-    EXPECT_EQ(show_message(nullptr, "Save?", "Vandra Transformer", MessageButtons::YesNo,
-                  MessageIcon::Question),
+    EXPECT_EQ(
+        show_message(nullptr, "Save?", "Vandra Transformer", MessageButtons::YesNo, MessageIcon::Question),
         MessageResult::No);
     EXPECT_EQ(show_message(nullptr, "Done"), MessageResult::Ok);
     ASSERT_EQ(recorder.count(), 2u);
@@ -157,8 +157,8 @@ TEST(StartProgram, FailsForMissingNotExecutableOrEmpty)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     DesktopProgramStarter starter;
-    const std::string lines[] = { "no_such_program_anywhere_42", "/no/such/path/prog arg",
-        to_text(plain), "", "   ", "\"\"" };
+    const std::string lines[]
+        = { "no_such_program_anywhere_42", "/no/such/path/prog arg", to_text(plain), "", "   ", "\"\"" };
     for (const auto& line : lines)
         EXPECT_FALSE(starter.start_program(line, style_normal)) << '"' << line << '"';
 }

@@ -95,8 +95,7 @@ TEST(NumberConversions, DigitsBeyondTheRangeGiveInfinityOrZeroByTheirSize)
         { "0.001e312", HUGE_VAL },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(
-            c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " characters)");
+        SCOPED_TRACE(c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " characters)");
         EXPECT_EQ(strict_number(c.text), c.expected);
         EXPECT_EQ(lenient_number(c.text), c.expected);
     }

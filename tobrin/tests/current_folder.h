@@ -16,15 +16,16 @@ namespace tobrin::test_support {
 class TemporaryCurrentFolder {
 public:
     TemporaryCurrentFolder()
-        : m_previous(std::filesystem::current_path()) {
-        std::string pattern
-            = (std::filesystem::temp_directory_path() / "tobrin_test_XXXXXX").string();
+        : m_previous(std::filesystem::current_path())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tobrin_test_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a temporary folder");
         m_folder = pattern;
         std::filesystem::current_path(m_folder);
     }
-    ~TemporaryCurrentFolder() {
+    ~TemporaryCurrentFolder()
+    {
         std::error_code ignored;
         std::filesystem::current_path(m_previous, ignored);
         std::filesystem::remove_all(m_folder, ignored);
@@ -40,14 +41,16 @@ private:
     std::filesystem::path m_folder;
 };
 
-inline std::string bytes_of(const std::string& file) {
+inline std::string bytes_of(const std::string& file)
+{
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
 }
 
-inline void put_bytes(const std::string& file, const std::string& bytes) {
+inline void put_bytes(const std::string& file, const std::string& bytes)
+{
     std::ofstream(file, std::ios::binary) << bytes;
 }
 

@@ -15,26 +15,30 @@ using tobrin::test_support::TemporaryCurrentFolder;
 namespace {
 
 // The 50 values in file order.
-std::vector<std::string> values_of(const JobTable& jobs) {
+std::vector<std::string> values_of(const JobTable& jobs)
+{
     std::vector<std::string> values;
     for (const Job& job : jobs)
         values.insert(values.end(), { job.command, job.time, job.run, job.style, job.days });
     return values;
 }
 
-std::vector<std::string> padded(std::vector<std::string> values) {
+std::vector<std::string> padded(std::vector<std::string> values)
+{
     values.resize(job_count * fields_per_job);
     return values;
 }
 
-std::string lines(int from, int to, const char* end = "\r\n") {
+std::string lines(int from, int to, const char* end = "\r\n")
+{
     std::string text;
     for (int line = from; line <= to; ++line)
         text += "v" + std::to_string(line) + end;
     return text;
 }
 
-std::vector<std::string> value_names(int from, int to) {
+std::vector<std::string> value_names(int from, int to)
+{
     std::vector<std::string> names;
     for (int line = from; line <= to; ++line)
         names.push_back("v" + std::to_string(line));
@@ -47,10 +51,10 @@ struct LoadCase {
     std::vector<std::string> expected; // leading values; the rest are ""
 };
 
-TEST(LoadJobs, FillsWhatTheFileHolds) {
+TEST(LoadJobs, FillsWhatTheFileHolds)
+{
     const LoadCase cases[] = {
-        { "seven lines fill row 1 and the command and time of row 2", lines(1, 7),
-            value_names(1, 7) },
+        { "seven lines fill row 1 and the command and time of row 2", lines(1, 7), value_names(1, 7) },
         { "fifty lines fill everything", lines(1, 50), value_names(1, 50) },
         { "lines after the fiftieth are ignored", lines(1, 55), value_names(1, 50) },
         { "lone LF ends a line too", lines(1, 3, "\n"), value_names(1, 3) },
@@ -68,7 +72,8 @@ TEST(LoadJobs, FillsWhatTheFileHolds) {
     }
 }
 
-TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas) {
+TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas)
+{
     TemporaryCurrentFolder folder;
     JobTable jobs;
     jobs[4].command = "kept";
@@ -78,7 +83,8 @@ TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas) {
     EXPECT_EQ(jobs, expected);
 }
 
-TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines) {
+TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines)
+{
     TemporaryCurrentFolder folder;
     ASSERT_TRUE(save_jobs(JobTable {}));
     std::string expected;
@@ -87,7 +93,8 @@ TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines) {
     EXPECT_EQ(bytes_of("tobrin.ini"), expected);
 }
 
-TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack) {
+TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack)
+{
     TemporaryCurrentFolder folder;
     put_bytes("tobrin.ini", lines(1, 60)); // the excess disappears on saving
     JobTable jobs;
@@ -106,7 +113,8 @@ TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack) {
     EXPECT_EQ(loaded, jobs);
 }
 
-TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
+TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone)
+{
     TemporaryCurrentFolder folder;
     std::filesystem::create_directory("tobrin.ini");
     put_bytes("tobrin.ini/inside", "x");
@@ -118,7 +126,8 @@ TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(SaveJobs, AFileTheUserMayNotWriteIsNotReplaced) {
+TEST(SaveJobs, AFileTheUserMayNotWriteIsNotReplaced)
+{
     TemporaryCurrentFolder folder;
     put_bytes("tobrin.ini", "old\r\n");
     std::filesystem::permissions("tobrin.ini", std::filesystem::perms::owner_read);
@@ -139,18 +148,16 @@ struct ClickCase {
     Job after;
 };
 
-TEST(ClickRules, ChangeTheClickedFieldOnly) {
+TEST(ClickRules, ChangeTheClickedFieldOnly)
+{
     const ClickCase cases[] = {
         { "run Y to N", { "p", "", "Y", "", "" }, Click::run, { "p", "", "N", "", "" } },
         { "run N to Y", { "p", "", "N", "", "" }, Click::run, { "p", "", "Y", "", "" } },
         { "run empty to Y", { "p", "", "", "", "" }, Click::run, { "p", "", "Y", "", "" } },
-        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run,
-            { "p", "", "Y", "", "" } },
+        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run, { "p", "", "Y", "", "" } },
         { "run on a free row stays", { "", "", "N", "", "" }, Click::run, { "", "", "N", "", "" } },
-        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style,
-            { "p", "", "", "Norm", "" } },
-        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style,
-            { "p", "", "", "Min", "" } },
+        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style, { "p", "", "", "Norm", "" } },
+        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style, { "p", "", "", "Min", "" } },
         { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::style,
             { "p", "", "", "Min", "" } },
         { "style empty to Min", { "p", "", "", "", "" }, Click::style, { "p", "", "", "Min", "" } },

@@ -20,11 +20,13 @@ using common::test_support::save_snapshot;
 
 namespace {
 
-bool wait_for_file(const std::string& path) {
+bool wait_for_file(const std::string& path)
+{
     return QTest::qWaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, 10000);
 }
 
-std::string fifty_lines(const std::vector<std::string>& leading) {
+std::string fifty_lines(const std::vector<std::string>& leading)
+{
     std::string text;
     for (size_t line = 0; line < 50; ++line)
         text += (line < leading.size() ? leading[line] : "") + "\r\n";
@@ -33,7 +35,8 @@ std::string fifty_lines(const std::vector<std::string>& leading) {
 
 class MainWindowTest : public WindowTest { };
 
-TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer) {
+TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer)
+{
     put_bytes("tobrin.ini", "prog one\r\n08:00\r\nY\r\nMin\r\n23456\r\nprog two\r\nxx:15\r\n");
     TobrinMainWindow& window = open_window();
     EXPECT_EQ(window.windowTitle(), "tobrin - Job Scheduler");
@@ -64,7 +67,8 @@ TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer) {
     EXPECT_TRUE(menu_item("timer_enable")->isChecked());
 }
 
-TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
+TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads)
+{
     put_bytes("tobrin.ini", fifty_lines({ "", "", "", "", "", "", "07:00", "N", "Norm", "3" }));
     TobrinMainWindow& window = open_window();
     type_into("Text1(0)", "touch job");
@@ -96,9 +100,9 @@ TEST_F(MainWindowTest, TypingAndClicksChangeTheTableTheTickReads) {
     EXPECT_EQ(window.jobs()[1], (Job { "", "", "N", "", "" }));
 }
 
-TEST_F(MainWindowTest, OnlyTheLeftButtonClicks) {
-    put_bytes("tobrin.ini",
-        fifty_lines({ "prog", "", "Y", "Min", "", "", "07:00", "N", "Norm", "3" }));
+TEST_F(MainWindowTest, OnlyTheLeftButtonClicks)
+{
+    put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "", "", "07:00", "N", "Norm", "3" }));
     TobrinMainWindow& window = open_window();
     for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton }) {
         for (const char* name : { "Text3(0)", "Text4(0)", "Text2(1)", "Text4(1)", "Text5(1)" })
@@ -108,12 +112,12 @@ TEST_F(MainWindowTest, OnlyTheLeftButtonClicks) {
     }
 }
 
-TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow) {
+TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow)
+{
     TobrinMainWindow& window = open_window();
     window.activateWindow();
     field("Text1(0)")->setFocus();
-    const char* expected[]
-        = { "Text2(0)", "Text5(0)", "Text4(0)", "Text3(0)", "Text1(1)", "Text2(1)" };
+    const char* expected[] = { "Text2(0)", "Text5(0)", "Text4(0)", "Text3(0)", "Text1(1)", "Text2(1)" };
     for (const char* name : expected) {
         QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
         ASSERT_NE(window.focusWidget(), nullptr);
@@ -124,7 +128,8 @@ TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow) {
     EXPECT_EQ(window.focusWidget()->objectName(), "Text1(9)");
 }
 
-TEST_F(MainWindowTest, ALongValueIsKeptWhole) {
+TEST_F(MainWindowTest, ALongValueIsKeptWhole)
+{
     const std::string command = "touch " + std::string(40000, 'x');
     put_bytes("tobrin.ini", fifty_lines({ command, "01:00" }));
     TobrinMainWindow& window = open_window();
@@ -140,7 +145,8 @@ struct HeadingCase {
     const char* text;
 };
 
-TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp) {
+TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
+{
     const HeadingCase cases[] = {
         { "Label4", "Path/Program options",
             "Enter the path & filename (including options) here.  To browse, double-click inside "
@@ -179,7 +185,8 @@ TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp) {
     }
 }
 
-TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne) {
+TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
+{
     const std::string mark = file_path("started by tobrin");
     put_bytes("tobrin.ini",
         fifty_lines({ "no_such_program_for_tobrin --quiet", "14:30", "Y", "Min", "", //
@@ -193,7 +200,8 @@ TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne) {
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
 }
 
-TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart) {
+TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart)
+{
     TobrinMainWindow& window = open_window();
     window.timer1_timer();
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
@@ -215,7 +223,8 @@ TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart) {
     EXPECT_EQ(field("Text6")->text(), "14:31:02    24/12/2001");
 }
 
-TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines) {
+TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines)
+{
     open_window();
     MessageRecorder messages;
     type_into("Text1(0)", "a b ");
@@ -228,7 +237,8 @@ TEST_F(MainWindowTest, SaveWritesTheGridAsFiftyLines) {
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
 }
 
-TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds) {
+TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds)
+{
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
     const std::string mark = file_path("after no");
@@ -238,8 +248,8 @@ TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds) 
     messages.answer(MessageResult::No);
     menu_item("file_exit")->trigger();
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text,
-        "If you end this program, scheduled tasks will not run!  End program ...");
+    EXPECT_EQ(
+        messages.last().text, "If you end this program, scheduled tasks will not run!  End program ...");
     EXPECT_EQ(messages.last().title, "WARNING");
     EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
     EXPECT_EQ(messages.last().icon, MessageIcon::Question);
@@ -261,7 +271,8 @@ TEST_F(MainWindowTest, ExitWarningNoKeepsTheSchedulerRunningAndYesSavesAndEnds) 
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "touch \"" + mark + "\"", "14:31" }));
 }
 
-TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce) {
+TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
+{
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
     type_into("Text5(2)", "17");
@@ -278,7 +289,8 @@ TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce) {
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
 }
 
-TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd) {
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
+{
     std::filesystem::create_directory("tobrin.ini");
     TobrinMainWindow& window = open_window();
     MessageRecorder messages;
@@ -308,7 +320,8 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd) {
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "kept" }));
 }
 
-TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting) {
+TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting)
+{
     const std::string mark = file_path("during the message");
     put_bytes("tobrin.ini", fifty_lines({ "touch \"" + mark + "\"", "14:31", "Y", "Min", "" }));
     TobrinMainWindow& window = open_window();
@@ -338,7 +351,8 @@ TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting) {
     EXPECT_TRUE(started_while_open);
 }
 
-TEST_F(MainWindowTest, SnapshotWithJobs) {
+TEST_F(MainWindowTest, SnapshotWithJobs)
+{
     put_bytes("tobrin.ini",
         fifty_lines({ "/usr/bin/backup --quick /home", "02:30", "Y", "Min", "23456", //
             "\"/opt/mail tools/fetchmail\"", "xx:15", "Y", "Norm", "", //

@@ -8,18 +8,19 @@ using tobrin::quick_help_text;
 
 namespace {
 
-size_t count_of(const std::string& text, const std::string& part) {
+size_t count_of(const std::string& text, const std::string& part)
+{
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size()))
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
 }
 
-TEST(QuickHelp, BlocksAreJoinedByTheirLineEnds) {
+TEST(QuickHelp, BlocksAreJoinedByTheirLineEnds)
+{
     const std::string text = quick_help_text();
-    EXPECT_TRUE(text.starts_with(
-        "tobrin - A Simple Job Scheduler for Windows 95 (TM)\r\n\r\ntobrin will run"));
+    EXPECT_TRUE(
+        text.starts_with("tobrin - A Simple Job Scheduler for Windows 95 (TM)\r\n\r\ntobrin will run"));
     EXPECT_TRUE(text.ends_with("(i.e without an extension of '.com', '.exe' or '.bat')"));
     EXPECT_EQ(count_of(text, "\r\n"), 43u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 43);

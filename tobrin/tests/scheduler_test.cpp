@@ -21,7 +21,8 @@ namespace {
 // ones, cannot be started.
 class RecordingStarter final : public common::ProgramStarter {
 public:
-    bool start_program(const std::string& command_line, int style) override {
+    bool start_program(const std::string& command_line, int style) override
+    {
         calls.emplace_back(command_line, style);
         return !command_line.empty() && !broken.contains(command_line);
     }
@@ -30,21 +31,13 @@ public:
 };
 
 // 24/12/2001 is a Monday (day 2), 29/12/2001 a Saturday, 23/12/2001 a Sunday.
-DateTime monday(int hour, int minute, int second = 0) {
-    return { 2001, 12, 24, hour, minute, second };
-}
-DateTime saturday(int hour, int minute) {
-    return { 2001, 12, 29, hour, minute, 0 };
-}
-DateTime sunday(int hour, int minute) {
-    return { 2001, 12, 23, hour, minute, 0 };
-}
+DateTime monday(int hour, int minute, int second = 0) { return { 2001, 12, 24, hour, minute, second }; }
+DateTime saturday(int hour, int minute) { return { 2001, 12, 29, hour, minute, 0 }; }
+DateTime sunday(int hour, int minute) { return { 2001, 12, 23, hour, minute, 0 }; }
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    TickReport tick(bool display_on = true) {
-        return m_scheduler.scheduler_tick(m_jobs, display_on);
-    }
+    TickReport tick(bool display_on = true) { return m_scheduler.scheduler_tick(m_jobs, display_on); }
 
     TemporaryCurrentFolder m_folder;
     FixedClock m_clock { monday(14, 30, 40) };
@@ -60,7 +53,8 @@ struct DueCase {
     bool due;
 };
 
-TEST(SchedulerDue, TimeDaysAndRunDecideWhetherARowStarts) {
+TEST(SchedulerDue, TimeDaysAndRunDecideWhetherARowStarts)
+{
     const DueCase cases[] = {
         { "exact time", monday(14, 45), { "p", "14:45", "Y", "Min", "" }, true },
         { "other minute", monday(14, 45), { "p", "14:46", "Y", "Min", "" }, false },
@@ -101,7 +95,8 @@ TEST(SchedulerDue, TimeDaysAndRunDecideWhetherARowStarts) {
     }
 }
 
-TEST_F(SchedulerTest, TheFirstTickExaminesTheCurrentMinuteOnce) {
+TEST_F(SchedulerTest, TheFirstTickExaminesTheCurrentMinuteOnce)
+{
     m_jobs[0] = { "first", "14:30", "Y", "Min", "" };
     TickReport report = tick();
     EXPECT_EQ(report.clock, "14:30:40    24/12/2001");
@@ -116,7 +111,8 @@ TEST_F(SchedulerTest, TheFirstTickExaminesTheCurrentMinuteOnce) {
     EXPECT_EQ(m_starter.calls.size(), 1u);
 }
 
-TEST_F(SchedulerTest, RowsDueTogetherStartInTableOrderWithTheirStyles) {
+TEST_F(SchedulerTest, RowsDueTogetherStartInTableOrderWithTheirStyles)
+{
     m_jobs[7] = { "seventh", "14:30", "Y", "Norm", "" };
     m_jobs[2] = { "second", "14:30", "Y", "Min", "" };
     m_jobs[4] = { "fourth", "14:30", "", "", "" };
@@ -126,12 +122,12 @@ TEST_F(SchedulerTest, RowsDueTogetherStartInTableOrderWithTheirStyles) {
     EXPECT_EQ(report.started, (std::vector<int> { 2, 4, 5, 7 }));
     using Call = std::pair<std::string, int>;
     EXPECT_EQ(m_starter.calls,
-        (std::vector<Call> { { "second", common::style_minimized },
-            { "fourth", common::style_normal }, { "fifth", common::style_normal },
-            { "seventh", common::style_normal } }));
+        (std::vector<Call> { { "second", common::style_minimized }, { "fourth", common::style_normal },
+            { "fifth", common::style_normal }, { "seventh", common::style_normal } }));
 }
 
-TEST_F(SchedulerTest, OnlyTheLastMinuteIsRemembered) {
+TEST_F(SchedulerTest, OnlyTheLastMinuteIsRemembered)
+{
     m_jobs[0] = { "at 14:30", "14:30", "Y", "Min", "" };
     m_jobs[1] = { "at 14:32", "14:32", "Y", "Min", "" };
     tick();
@@ -149,14 +145,16 @@ TEST_F(SchedulerTest, OnlyTheLastMinuteIsRemembered) {
             { "at 14:30", common::style_minimized }, { "at 14:30", common::style_minimized } }));
 }
 
-TEST_F(SchedulerTest, WithTheDisplayOffNoClockTextButJobsStillStart) {
+TEST_F(SchedulerTest, WithTheDisplayOffNoClockTextButJobsStillStart)
+{
     m_jobs[9] = { "job", "14:30", "Y", "Min", "" };
     TickReport report = tick(false);
     EXPECT_EQ(report.clock, "");
     EXPECT_EQ(report.started, std::vector<int> { 9 });
 }
 
-TEST_F(SchedulerTest, AFailedStartIsLoggedAndTheLaterRowsStillStart) {
+TEST_F(SchedulerTest, AFailedStartIsLoggedAndTheLaterRowsStillStart)
+{
     m_clock.set(monday(8, 0, 12));
     put_bytes("tobrin.log", "Error: 07:00  :  earlier\r\n");
     m_starter.broken = { "C:\\TOOLS\\SYNC.EXE /Q", "missing two" };
@@ -181,7 +179,8 @@ TEST_F(SchedulerTest, AFailedStartIsLoggedAndTheLaterRowsStillStart) {
     EXPECT_EQ(m_starter.calls.size(), 6u);
 }
 
-TEST_F(SchedulerTest, ALogThatCannotBeWrittenDoesNotStopTheTick) {
+TEST_F(SchedulerTest, ALogThatCannotBeWrittenDoesNotStopTheTick)
+{
     std::filesystem::create_directory("tobrin.log");
     m_starter.broken = { "broken" };
     m_jobs[0] = { "broken", "14:30", "Y", "Min", "" };

@@ -23,7 +23,8 @@ namespace {
 
 class BrowserTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::filesystem::create_directories("tools/sub folder");
         put_bytes("tools/backup.sh", "");
         put_bytes("tools/sub folder/run me", "");
@@ -32,7 +33,8 @@ protected:
         m_folder_text = QDir::current().canonicalPath();
     }
     // Double-clicks a row's command field, which opens the browser.
-    FileBrowserWindow* browse_row(int row) {
+    FileBrowserWindow* browse_row(int row)
+    {
         QTest::mouseDClick(field(QString("Text1(%1)").arg(row)), Qt::LeftButton);
         auto* browser = m_window->findChild<FileBrowserWindow*>("Form2");
         EXPECT_NE(browser, nullptr);
@@ -40,18 +42,21 @@ protected:
         EXPECT_TRUE(browser->isModal());
         return browser;
     }
-    template <typename Control> Control* control(FileBrowserWindow* browser, const char* name) {
+    template <typename Control> Control* control(FileBrowserWindow* browser, const char* name)
+    {
         auto* found = browser->findChild<Control*>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    void select_file(FileBrowserWindow* browser, const QString& name) {
+    void select_file(FileBrowserWindow* browser, const QString& name)
+    {
         auto* file1 = control<QListWidget>(browser, "File1");
         auto items = file1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         file1->setCurrentItem(items.front());
     }
-    QStringList files_shown(FileBrowserWindow* browser) {
+    QStringList files_shown(FileBrowserWindow* browser)
+    {
         QStringList names;
         auto* file1 = control<QListWidget>(browser, "File1");
         for (int i = 0; i < file1->count(); ++i)
@@ -62,7 +67,8 @@ protected:
     QString m_folder_text;
 };
 
-TEST_F(BrowserTest, OkFillsTheRowAndTheBrowserKeepsItsFolder) {
+TEST_F(BrowserTest, OkFillsTheRowAndTheBrowserKeepsItsFolder)
+{
     FileBrowserWindow* browser = browse_row(2);
     EXPECT_EQ(browser->windowTitle(), "tobrin - Select File");
     EXPECT_EQ(browser->folder(), m_folder_text); // starts in the current folder
@@ -87,7 +93,8 @@ TEST_F(BrowserTest, OkFillsTheRowAndTheBrowserKeepsItsFolder) {
     EXPECT_EQ(m_window->findChild<FileBrowserWindow*>("Form2"), browser);
 }
 
-TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick) {
+TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick)
+{
     FileBrowserWindow* browser = browse_row(0);
     browser->set_folder(m_folder_text + "/tools");
     auto* dir1 = control<QTreeWidget>(browser, "Dir1");
@@ -116,7 +123,8 @@ TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick) {
     EXPECT_EQ(field("Text1(0)")->text(), "\"" + m_folder_text + "/tools/sub folder/run me\"");
 }
 
-TEST_F(BrowserTest, OneSeparatorBetweenFolderAndFileAlsoAtTheRoot) {
+TEST_F(BrowserTest, OneSeparatorBetweenFolderAndFileAlsoAtTheRoot)
+{
     FileBrowserWindow* browser = browse_row(1);
     browser->set_folder(m_folder_text + "/tools");
     QTest::mouseClick(control<QPushButton>(browser, "Command2"), Qt::LeftButton);
@@ -142,7 +150,8 @@ TEST_F(BrowserTest, OneSeparatorBetweenFolderAndFileAlsoAtTheRoot) {
     EXPECT_EQ(field("Text1(1)")->text(), "/");
 }
 
-TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt) {
+TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt)
+{
     open_window();
     menu_item("help_help")->trigger();
     auto* help = m_window->findChild<QuickHelpWindow*>("Form1");
@@ -153,8 +162,7 @@ TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt) {
     auto* text1 = help->findChild<QPlainTextEdit*>("Text1");
     ASSERT_NE(text1, nullptr);
     EXPECT_TRUE(text1->isReadOnly());
-    EXPECT_EQ(
-        text1->toPlainText(), QString::fromStdString(quick_help_text()).replace("\r\n", "\n"));
+    EXPECT_EQ(text1->toPlainText(), QString::fromStdString(quick_help_text()).replace("\r\n", "\n"));
     save_snapshot(*help, "tobrin_quick_help");
 
     // The grid stays usable while it is open.
@@ -177,7 +185,8 @@ TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt) {
     EXPECT_FALSE(help->isVisible());
 }
 
-TEST_F(WindowTest, AboutBoxIsModalAndClosesOnOk) {
+TEST_F(WindowTest, AboutBoxIsModalAndClosesOnOk)
+{
     open_window();
     menu_item("help_about")->trigger();
     QPointer<AboutBox> about = m_window->findChild<AboutBox*>("AboutBox");

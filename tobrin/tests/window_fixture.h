@@ -15,38 +15,41 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tobrin::test_support {
 
 // 24/12/2001 is a Monday.
-inline common::DateTime monday(int hour, int minute, int second = 0) {
+inline common::DateTime monday(int hour, int minute, int second = 0)
+{
     return { 2001, 12, 24, hour, minute, second };
 }
 
 class WindowTest : public ::testing::Test {
 protected:
     // Makes and shows the window; files the test puts in the folder first are loaded.
-    TobrinMainWindow& open_window() {
+    TobrinMainWindow& open_window()
+    {
         m_window = std::make_unique<TobrinMainWindow>(m_clock, m_starter);
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;
     }
-    QLineEdit* field(const QString& name) const {
+    QLineEdit* field(const QString& name) const
+    {
         auto* found = m_window->findChild<QLineEdit*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QAction* menu_item(const QString& name) const {
+    QAction* menu_item(const QString& name) const
+    {
         auto* found = m_window->findChild<QAction*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    void type_into(const QString& name, const QString& text) {
+    void type_into(const QString& name, const QString& text)
+    {
         QLineEdit* edit = field(name);
         edit->clear();
         QTest::keyClicks(edit, text);

@@ -20,7 +20,8 @@ namespace {
 
 class DataFileTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = fs::temp_directory_path()
             / ("tra_test_" + std::to_string(::getpid()) + "_"
                 + testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -30,20 +31,23 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
-    static std::string read(const std::string& path) {
+    static std::string read(const std::string& path)
+    {
         std::ifstream file(path, std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
         return bytes.str();
     }
-    static void write(const std::string& path, const std::string& bytes) {
+    static void write(const std::string& path, const std::string& bytes)
+    {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
     fs::path folder;
 };
 
-TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere) {
+TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere)
+{
     struct Case {
         const char* typed;
         const char* expected;
@@ -60,7 +64,8 @@ TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere) {
         EXPECT_EQ(data_file_name(c.typed), c.expected) << c.typed;
 }
 
-TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFields) {
+TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFields)
+{
     TransformerData data { { "0.50", "1,000", "55", "50", "", "", "300", "12abc", "1e4" },
         "99V 42Hz custom" };
     ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data));
@@ -76,7 +81,8 @@ TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFi
     EXPECT_EQ(loaded->mains, "99V 42Hz custom");
 }
 
-TEST_F(DataFileTest, LoadStopsWhereTheFileEnds) {
+TEST_F(DataFileTest, LoadStopsWhereTheFileEnds)
+{
     struct Case {
         const char* bytes;
         size_t fields;
@@ -88,8 +94,7 @@ TEST_F(DataFileTest, LoadStopsWhereTheFileEnds) {
         { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n", 9, std::nullopt },
         { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V 50Hz", 9, "230V 50Hz" },
         { "n\n1\n2\n3\n4\n5\n6\n7\n8\n9\n\nextra\nmore\n", 9, "" },
-        { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n120V 60Hz\r\nignored\r\n", 9,
-            "120V 60Hz" },
+        { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n120V 60Hz\r\nignored\r\n", 9, "120V 60Hz" },
     };
     for (const auto& c : cases) {
         write(path("x.tra"), c.bytes);
@@ -101,7 +106,8 @@ TEST_F(DataFileTest, LoadStopsWhereTheFileEnds) {
     }
 }
 
-TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles) {
+TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
+{
     EXPECT_FALSE(load_data_file(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(folder.string()));
@@ -110,12 +116,14 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles) {
     EXPECT_TRUE(data_file_exists(path("there.tra")));
 }
 
-TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing) {
+TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
+{
     EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
-TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
+{
     write(path("kept.tra"), "kept");
     fs::permissions(path("kept.tra"), fs::perms::owner_read);
     if (access(path("kept.tra").c_str(), W_OK) == 0)
@@ -126,11 +134,11 @@ TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
 
 // A save whose writes fail part-way (here: the file size limit, which holds
 // for every user) must leave the old file as it was, with no leftovers.
-TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact) {
+TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
+{
     const std::string old = "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n";
     write(path("old.tra"), old);
-    TransformerData data { { std::string(200, '7'), "2", "3", "4", "5", "6", "7", "8", "9" },
-        "230V 50Hz" };
+    TransformerData data { { std::string(200, '7'), "2", "3", "4", "5", "6", "7", "8", "9" }, "230V 50Hz" };
 
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -27,21 +27,24 @@ const QString intro = QStringLiteral("Instructions and comments will appear here
 class FieldHelpTest : public testing::Test {
 protected:
     void SetUp() override { window.show(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (auto* form : window.findChildren<transformer::Form5*>())
             form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void hover(const char* name) {
+    void hover(const char* name)
+    {
         auto* control = window.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << name;
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)),
-            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(control, &move);
     }
     QString panel() const { return window.findChild<QLabel*>("Label42")->text(); }
-    QList<transformer::Form5*> test_circuits() const {
+    QList<transformer::Form5*> test_circuits() const
+    {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.findChildren<transformer::Form5*>();
     }
@@ -50,7 +53,8 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter) {
+TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter)
+{
     const std::pair<const char*, QString> cases[] = {
         { "Label1",
             "Measure the resistance of the primary winding as accurately as possible.\r\n\r\nEnter "
@@ -88,7 +92,8 @@ TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter) {
 
 // Each text hangs on the caption or button it explains: a text installed on a
 // missing or misnamed control would never be seen.
-TEST_F(FieldHelpTest, EveryCaptionAndButtonShowsItsOwnText) {
+TEST_F(FieldHelpTest, EveryCaptionAndButtonShowsItsOwnText)
+{
     const std::pair<const char*, const char*> captions[] = {
         { "Label1", "Primary Resistance" },
         { "Label2", "Secondary Resistance" },
@@ -137,7 +142,8 @@ TEST_F(FieldHelpTest, EveryCaptionAndButtonShowsItsOwnText) {
     EXPECT_EQ(shown.size(), int(std::size(captions)));
 }
 
-TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed) {
+TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed)
+{
     EXPECT_EQ(panel(), intro);
     hover("Label42");
     EXPECT_EQ(panel(), intro);
@@ -164,7 +170,8 @@ TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed) {
     EXPECT_EQ(panel(), intro);
 }
 
-TEST_F(FieldHelpTest, TheFourLinkCaptionsOpenOneTestCircuitsWindow) {
+TEST_F(FieldHelpTest, TheFourLinkCaptionsOpenOneTestCircuitsWindow)
+{
     QTest::mouseClick(window.findChild<QLabel*>("Label13"), Qt::LeftButton); // Rated VA is no link
     QTest::mouseClick(window.findChild<QLabel*>("Label5"), Qt::LeftButton);
     EXPECT_TRUE(test_circuits().isEmpty());

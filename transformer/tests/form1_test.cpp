@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
-#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -64,8 +64,14 @@ protected:
             type(n, inputs[size_t(n - 1)]);
         select_mains(mains);
     }
-    void enter_first_example() { enter({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz"); }
-    void enter_second_example() { enter({ "20", "1.5", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz"); }
+    void enter_first_example()
+    {
+        enter({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz");
+    }
+    void enter_second_example()
+    {
+        enter({ "20", "1.5", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz");
+    }
     void calculate() { QTest::mouseClick(button("Command1"), Qt::LeftButton); }
     void double_click(QWidget* target) { QTest::mouseDClick(target, Qt::LeftButton); }
 
@@ -78,17 +84,18 @@ protected:
 TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
 {
     EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator");
-    const std::pair<const char*, const char*> frames[] = { { "Frame1", "Input Parameters" },
-        { "Frame2", "Output Parameters" }, { "Frame3", "DC Conditions" }, { "Frame4", "Instructions && Comments" } };
+    const std::pair<const char*, const char*> frames[]
+        = { { "Frame1", "Input Parameters" }, { "Frame2", "Output Parameters" },
+              { "Frame3", "DC Conditions" }, { "Frame4", "Instructions && Comments" } };
     for (const auto& [name, caption] : frames) {
         auto* frame = window.findChild<QGroupBox*>(name);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_EQ(frame->title(), caption);
     }
-    const std::pair<int, const char*> fields[] = { { 1, "Primary Resistance" }, { 7, "Rated VA" },
-        { 5, "-3dB Frequency *" }, { 24, "Equiv. Load Resistance" }, { 10, "Loaded Voltage" },
-        { 25, "Secondary Current" }, { 23, "Power (at present load)" }, { 18, "Rectified DC (Approx)" },
-        { 21, "Duty Cycle" } };
+    const std::pair<int, const char*> fields[]
+        = { { 1, "Primary Resistance" }, { 7, "Rated VA" }, { 5, "-3dB Frequency *" },
+              { 24, "Equiv. Load Resistance" }, { 10, "Loaded Voltage" }, { 25, "Secondary Current" },
+              { 23, "Power (at present load)" }, { 18, "Rectified DC (Approx)" }, { 21, "Duty Cycle" } };
     for (const auto& [number, caption] : fields)
         EXPECT_EQ(text(number)->accessibleName(), caption);
     EXPECT_EQ(combo1()->accessibleName(), "Mains Voltage & Freq.");
@@ -139,10 +146,10 @@ TEST_F(Form1Test, FirstWorkedExample)
     enter_first_example();
     calculate();
     EXPECT_EQ(messages.count(), 0u);
-    const std::pair<int, const char*> expected[] = { { 6, "10.08" }, { 5, "5" }, { 24, "12.04" }, { 10, "51.09" },
-        { 11, "4.24" }, { 12, "3.91" }, { 14, "9.09" }, { 15, "0.32" }, { 16, "16.58" }, { 17, "13.62" },
-        { 22, "0.97" }, { 23, "233.45" }, { 25, "10.82" }, { 13, "25.77" }, { 18, "59.98" }, { 19, "3.01" },
-        { 20, "1.80" }, { 21, "100.00" } };
+    const std::pair<int, const char*> expected[] = { { 6, "10.08" }, { 5, "5" }, { 24, "12.04" },
+        { 10, "51.09" }, { 11, "4.24" }, { 12, "3.91" }, { 14, "9.09" }, { 15, "0.32" }, { 16, "16.58" },
+        { 17, "13.62" }, { 22, "0.97" }, { 23, "233.45" }, { 25, "10.82" }, { 13, "25.77" }, { 18, "59.98" },
+        { 19, "3.01" }, { 20, "1.80" }, { 21, "100.00" } };
     for (const auto& [number, value] : expected)
         EXPECT_EQ(shown(number), value) << "Text" << number;
     for (int number : { 1, 2, 16, 21 })
@@ -165,7 +172,8 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text,
         "The transformer will run very hot at this load." + crlf + crlf
-            + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain a "
+            + "The winding resistance has been increased by 20% and the calculation has been re-run to "
+              "obtain a "
               "more accurate result");
     EXPECT_EQ(messages.last().title, "transformer");
     EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
@@ -189,10 +197,11 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
 TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
 {
     // The fields each step writes; Text13 is written again at step 8.
-    const std::vector<std::vector<int>> step_fields = { {}, {}, {}, { 24 }, { 10, 11, 12, 13, 14, 15, 16 }, { 17 },
-        { 22, 23 }, { 25 }, {}, { 18, 19, 20, 21 } };
-    const QString data_error = "Please make sure that ALL input data fields are completed.  The only two that may be "
-                               "left blank are"
+    const std::vector<std::vector<int>> step_fields = { {}, {}, {}, { 24 }, { 10, 11, 12, 13, 14, 15, 16 },
+        { 17 }, { 22, 23 }, { 25 }, {}, { 18, 19, 20, 21 } };
+    const QString data_error
+        = "Please make sure that ALL input data fields are completed.  The only two that may be "
+          "left blank are"
         + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
         + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and "
           "optimistic"
@@ -207,11 +216,13 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
     };
     const Row rows[] = {
         { "all blank", {}, "240V 50Hz", 1, data_error },
-        { "load current 0", { "8", "0.5", "55", "50", "", "", "300", "0", "10000" }, "240V 50Hz", 2, data_error },
+        { "load current 0", { "8", "0.5", "55", "50", "", "", "300", "0", "10000" }, "240V 50Hz", 2,
+            data_error },
         { "unmatched mains on the first calculation", { "8", "0.5", "55", "50", "", "", "300", "3", "10000" },
             "250V 50Hz", 3, data_error },
         { "capacitor 0", { "8", "0.5", "55", "50", "", "", "300", "3", "0" }, "240V 50Hz", 8, data_error },
-        { "20 A wanted", { "8", "0.5", "55", "50", "", "", "300", "20", "10000" }, "240V 50Hz", 6, cannot_deliver },
+        { "20 A wanted", { "8", "0.5", "55", "50", "", "", "300", "20", "10000" }, "240V 50Hz", 6,
+            cannot_deliver },
         { "loaded voltage below the diode drop", { "8", "0.5", "1", "0.9", "", "", "300", "3", "10000" },
             "240V 50Hz", 6, cannot_deliver },
     };
@@ -224,7 +235,8 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
             text(number)->setText("old");
         messages.clear();
         messages.while_open([](const common::MessageRequest&) {
-            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer is back before the message";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr)
+                << "the normal pointer is back before the message";
         });
         calculate();
         ASSERT_EQ(messages.count(), 1u);

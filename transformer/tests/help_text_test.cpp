@@ -16,7 +16,8 @@ struct Placed {
     const char* after;
 };
 
-TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks) {
+TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks)
+{
     const std::string text = help_text();
     const Placed placed[] = {
         { "", "                                           TRANSFORMER HELP INFORMATION",
@@ -27,8 +28,7 @@ TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks) {
         { "Use the following calculation ...\r\n\r\n", "   X = Vn / Vm", "\r\nwhere" },
         { "Vm\r\n", "where Vn is nominal rated voltage, Vm is measured voltage.  For example ...",
             "\r\n\r\n   X = 240 / 230 = 1.043\r\n\r\n   Vs = Vsm * X\r\n\r\n" },
-        { "Vsm * X\r\n\r\n",
-            "where Vsm is measured secondary voltage, and Vs is real secondary voltage.",
+        { "Vsm * X\r\n\r\n", "where Vsm is measured secondary voltage, and Vs is real secondary voltage.",
             "\r\n   Vs = 50 * 1.043 = 52.17\r\n\r\nNOTE: BE EXTREMELY CAREFUL WHEN MEASURING MAINS "
             "VOLTAGE" },
         { "MISTAKES CAN KILL!\r\n\r\n", "WINDING RESISTANCES", "\r\nThe primary" },
@@ -36,8 +36,7 @@ TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks) {
         { ".\r\n\r\n", "LEAKAGE REACTANCE", "\r\nThis" },
         { ".\r\n\r\n", "REMAINING ENTRIES", "\r\nThe full" },
         { ".\r\n\r\n", "SECONDARY LOAD CURRENT", "\r\nThe program" },
-        { "formula:\r\n", "    I = sqrt (P * R) / R",
-            "\r\n    I = sqrt (100 * 8) / 8 = 3.5A\r\n\r\nThis" },
+        { "formula:\r\n", "    I = sqrt (P * R) / R", "\r\n    I = sqrt (100 * 8) / 8 = 3.5A\r\n\r\nThis" },
         { ".\r\n\r\n", "FILTER CAPACITANCE", "\r\nEnter" },
         { ".\r\n\r\n", "OUTPUT RESULTS", "\r\nPress" },
         { ".\r\n\r\n", "LOADED VOLTAGE - ", "" },
@@ -62,13 +61,13 @@ TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks) {
         const size_t at = text.find(whole);
         EXPECT_NE(at, std::string::npos) << p.item;
     }
-    EXPECT_TRUE(text.starts_with(
-        std::string(43, ' ') + "TRANSFORMER HELP INFORMATION\r\nINTRODUCTION\r\n"));
+    EXPECT_TRUE(text.starts_with(std::string(43, ' ') + "TRANSFORMER HELP INFORMATION\r\nINTRODUCTION\r\n"));
     EXPECT_TRUE(text.ends_with("2004\r\n\r\n\r\n\r\n"));
     EXPECT_FALSE(text.ends_with("\r\n\r\n\r\n\r\n\r\n"));
 }
 
-TEST(HelpText, EveryItemIsAHeadingParagraphOrFormulaEndedByOneOrTwoBreaks) {
+TEST(HelpText, EveryItemIsAHeadingParagraphOrFormulaEndedByOneOrTwoBreaks)
+{
     const auto& items = transformer::help_items();
     ASSERT_EQ(items.size(), 65u);
     int headings = 0;
@@ -89,7 +88,8 @@ TEST(HelpText, EveryItemIsAHeadingParagraphOrFormulaEndedByOneOrTwoBreaks) {
     EXPECT_EQ(items.back().breaks, 2);
 }
 
-TEST(FieldHelp, TextsAreJoinedByOneEmptyLine) {
+TEST(FieldHelp, TextsAreJoinedByOneEmptyLine)
+{
     struct Case {
         const char* control;
         const char* text;
@@ -125,7 +125,8 @@ TEST(FieldHelp, TextsAreJoinedByOneEmptyLine) {
         EXPECT_EQ(field_help_text(c.control), c.text) << c.control;
 }
 
-TEST(FieldHelp, EveryCaptionOfTheTableHasItsTextAndOnlyFourAreLinks) {
+TEST(FieldHelp, EveryCaptionOfTheTableHasItsTextAndOnlyFourAreLinks)
+{
     const auto& controls = transformer::field_help_controls();
     EXPECT_EQ(controls.size(), 31u);
     int links = 0;
@@ -136,8 +137,7 @@ TEST(FieldHelp, EveryCaptionOfTheTableHasItsTextAndOnlyFourAreLinks) {
         EXPECT_FALSE(text.ends_with("\r\n")) << control;
         EXPECT_EQ(text.find("\r\n\r\n\r\n"), std::string::npos) << control;
         const bool link = transformer::opens_test_circuits(control);
-        EXPECT_EQ(link, text.ends_with("\r\n\r\nClick the label for the test circuits."))
-            << control;
+        EXPECT_EQ(link, text.ends_with("\r\n\r\nClick the label for the test circuits.")) << control;
         links += link;
     }
     EXPECT_EQ(links, 4);

@@ -18,8 +18,14 @@ FieldTexts fields(std::array<std::string, 9> text, std::string mains)
     return FieldTexts { std::move(text), std::move(mains) };
 }
 
-FieldTexts first_example() { return fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz"); }
-FieldTexts second_example() { return fields({ "20", "1.5", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz"); }
+FieldTexts first_example()
+{
+    return fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz");
+}
+FieldTexts second_example()
+{
+    return fields({ "20", "1.5", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz");
+}
 
 // The results as the window shows them, by the symbol of each.
 std::map<std::string, std::string> shown(const Calculation& calc)
@@ -169,14 +175,14 @@ TEST(Calculation, EdgeCases)
             fields({ "8", "0.5", "55", "50", "", "", "300", "3", "1" }, "240V 50Hz"), { { "Vr", "59.98" } },
             false, false, 6 },
         { "60 Hz mains gives ripple factor 5",
-            fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz"), { { "Vr", "1.50" } },
-            true, false, 5 },
+            fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz"),
+            { { "Vr", "1.50" } }, true, false, 5 },
         { "blank VA with a given R3 completes; any loss is over the limit and D is 0",
             fields({ "8", "0.5", "55", "50", "", "10", "", "3", "10000" }, "240V 50Hz"), { { "D", "0.00" } },
             true, true, 6 },
         { "a typed R3 and f3 are used as they are",
-            fields({ "8", "0.5", "55", "50", "2", "20", "300", "3", "10000" }, "240V 50Hz"), { { "L", "1.59" } },
-            false, false, 6 },
+            fields({ "8", "0.5", "55", "50", "2", "20", "300", "3", "10000" }, "240V 50Hz"),
+            { { "L", "1.59" } }, false, false, 6 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -195,7 +201,8 @@ TEST(Calculation, LimitsAreStrict)
 {
     // With R3 given, neither the copper loss nor the load power depends on VA,
     // so VA can be set to meet each limit exactly.
-    Inputs inputs = read_inputs(fields({ "8", "0.5", "55", "50", "", "10", "300", "3", "10000" }, "240V 50Hz"));
+    Inputs inputs
+        = read_inputs(fields({ "8", "0.5", "55", "50", "", "10", "300", "3", "10000" }, "240V 50Hz"));
     Model probe;
     const Calculation base = calculate_transformer(probe, inputs);
     ASSERT_TRUE(base.succeeded());
@@ -225,8 +232,8 @@ TEST(Calculation, FailuresStopAtTheirStep)
         { "all blank: no default R3", fields({}, "240V 50Hz"), 2, Failure::DataError },
         { "load current 0", fields({ "8", "0.5", "55", "50", "", "", "300", "0", "10000" }, "240V 50Hz"), 3,
             Failure::DataError },
-        { "no mains setting ever matched", fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "250V"),
-            4, Failure::DataError },
+        { "no mains setting ever matched",
+            fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "250V"), 4, Failure::DataError },
         { "capacitor 0", fields({ "8", "0.5", "55", "50", "", "", "300", "3", "0" }, "240V 50Hz"), 9,
             Failure::DataError },
         { "20 A is more than the winding delivers",
@@ -236,7 +243,8 @@ TEST(Calculation, FailuresStopAtTheirStep)
             fields({ "8", "0.5", "1", "0.9", "", "", "300", "3", "10000" }, "240V 50Hz"), 7,
             Failure::CannotDeliver },
         { "a loaded voltage of 0 leaves no trial resistance",
-            fields({ "8", "0.5", "55", "0", "", "", "300", "3", "10000" }, "240V 50Hz"), 7, Failure::DataError },
+            fields({ "8", "0.5", "55", "0", "", "", "300", "3", "10000" }, "240V 50Hz"), 7,
+            Failure::DataError },
         { "a search too long for any transformer gives up",
             fields({ "0", "0", "1e6", "1e6", "", "", "1e9", "1", "10000" }, "240V 50Hz"), 7,
             Failure::DataError },

@@ -23,7 +23,8 @@ using common::test_support::save_snapshot;
 namespace {
 
 // Outlines the hot spots so that a snapshot shows where they lie on the drawing.
-void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name) {
+void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name)
+{
     if (qEnvironmentVariableIsEmpty("SNAPSHOT_DIR"))
         return;
     for (auto* spot : picture->findChildren<QLabel*>())
@@ -35,7 +36,8 @@ void snapshot_hot_spots(QWidget& form, QWidget* picture, const QString& name) {
 }
 
 // Every wrapped label has the height its text needs at its width: no line is cut.
-void expect_no_label_cut(QWidget& form) {
+void expect_no_label_cut(QWidget& form)
+{
     QCoreApplication::processEvents();
     for (auto* label : form.findChildren<QLabel*>()) {
         if (label->wordWrap() && !label->text().isEmpty()) {
@@ -45,14 +47,13 @@ void expect_no_label_cut(QWidget& form) {
     }
 }
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-void hover(QWidget* control) {
+void hover(QWidget* control)
+{
     ASSERT_NE(control, nullptr);
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), control->mapToGlobal(QPointF(1, 1)),
-        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), control->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
 }
 
@@ -60,11 +61,13 @@ class SecondaryWindowsTest : public testing::Test {
 protected:
     void SetUp() override { window.show(); }
 
-    template <typename Window> QList<Window*> open_windows() const {
+    template <typename Window> QList<Window*> open_windows() const
+    {
         settle();
         return window.findChildren<Window*>();
     }
-    template <typename Window> Window* open(const char* item) {
+    template <typename Window> Window* open(const char* item)
+    {
         window.findChild<QAction*>(item)->trigger();
         auto windows = open_windows<Window>();
         EXPECT_EQ(windows.size(), 1) << item;
@@ -75,7 +78,8 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop) {
+TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
+{
     auto* form2 = open<transformer::Form2>("help_help");
     ASSERT_NE(form2, nullptr);
     EXPECT_EQ(form2->windowTitle(), "Transformer Help");
@@ -85,8 +89,8 @@ TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop) {
     EXPECT_EQ(text1->accessibleName(), "Help text");
     const QString expected = QString::fromStdString(transformer::help_text()).replace("\r\n", "\n");
     EXPECT_EQ(text1->toPlainText(), expected);
-    EXPECT_TRUE(text1->toPlainText().startsWith(
-        QString(43, u' ') + "TRANSFORMER HELP INFORMATION\nINTRODUCTION\n"));
+    EXPECT_TRUE(
+        text1->toPlainText().startsWith(QString(43, u' ') + "TRANSFORMER HELP INFORMATION\nINTRODUCTION\n"));
     EXPECT_EQ(text1->document()->blockCount(), expected.count(u'\n') + 1);
     EXPECT_EQ(text1->verticalScrollBar()->value(), 0);
     EXPECT_GT(text1->verticalScrollBar()->maximum(), 0);
@@ -105,7 +109,8 @@ TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop) {
     EXPECT_TRUE(open_windows<transformer::Form2>().isEmpty());
 }
 
-TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
+TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer)
+{
     auto* form4 = open<transformer::Form4>("help_circuit_equiv");
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->windowTitle(), "TRANSFORMER CIRCUIT");
@@ -170,12 +175,13 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer) {
     form4->findChild<QPushButton*>("Command1")->click();
     EXPECT_TRUE(open_windows<transformer::Form4>().isEmpty());
     form4 = open<transformer::Form4>("help_circuit_equiv");
-    EXPECT_EQ(form4->findChild<QLabel*>("Label9")->text(),
-        "Pass mouse pointer over sub-component for more info");
+    EXPECT_EQ(
+        form4->findChild<QLabel*>("Label9")->text(), "Pass mouse pointer over sub-component for more info");
     form4->close();
 }
 
-TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription) {
+TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
+{
     auto* form5 = open<transformer::Form5>("help_circuit_test");
     ASSERT_NE(form5, nullptr);
     EXPECT_EQ(form5->windowTitle(), "TEST CIRCUITS");
@@ -213,11 +219,10 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription) {
         "set to zero. Failure to do this may result in a severe electric shock due to the "
         "transformer back-EMF.");
 
-    const std::pair<const char*, const char*> headings[]
-        = { { "Label11", "Current Limit Resistor" }, { "Label13", "DC Voltmeter" },
-              { "Label14", "Audio Oscillator" }, { "Label15", "Power Amplifier" },
-              { "Label16", "D.U.T - Device Under Test" }, { "Label17", "Load Resistor" },
-              { "Label18", "AC Voltmeter" } };
+    const std::pair<const char*, const char*> headings[] = { { "Label11", "Current Limit Resistor" },
+        { "Label13", "DC Voltmeter" }, { "Label14", "Audio Oscillator" }, { "Label15", "Power Amplifier" },
+        { "Label16", "D.U.T - Device Under Test" }, { "Label17", "Load Resistor" },
+        { "Label18", "AC Voltmeter" } };
     for (const auto& [name, heading] : headings) {
         auto* spot = picture->findChild<QLabel*>(name);
         ASSERT_NE(spot, nullptr) << name;
@@ -225,17 +230,16 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription) {
         hover(spot);
         EXPECT_EQ(label19->text(), heading);
     }
-    EXPECT_TRUE(
-        label20->text().startsWith("The voltage must be read to determine the -3dB frequency."));
-    EXPECT_TRUE(
-        label20->text().endsWith("This is the 3dB frequency, and is shown by the oscillator."));
+    EXPECT_TRUE(label20->text().startsWith("The voltage must be read to determine the -3dB frequency."));
+    EXPECT_TRUE(label20->text().endsWith("This is the 3dB frequency, and is shown by the oscillator."));
     hover(picture->findChild<QLabel*>("Label17"));
     save_snapshot(*form5, "transformer_form5_load_resistor");
     snapshot_hot_spots(*form5, picture, "transformer_form5_hot_spots");
     form5->close();
 }
 
-TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite) {
+TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
+{
     QStringList opened;
     transformer::Form3 form3([&](const QString& address) { opened << address; }, &window);
     form3.show();
@@ -250,8 +254,8 @@ TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
     EXPECT_EQ(form3.findChild<QLabel*>("Label1")->text(), "Transformer Calculator  Version 1.0");
     EXPECT_EQ(form3.findChild<QLabel*>("Label8")->text(), "Vandra");
     EXPECT_TRUE(form3.findChild<QLabel*>("Label6")->text().endsWith(" (Vandra)"));
-    EXPECT_TRUE(form3.findChild<QLabel*>("Label7")->text().endsWith(
-        " for the initial formulae and the inspiration"));
+    EXPECT_TRUE(
+        form3.findChild<QLabel*>("Label7")->text().endsWith(" for the initial formulae and the inspiration"));
     save_snapshot(form3, "transformer_form3_about");
     expect_no_label_cut(form3);
 
@@ -270,7 +274,8 @@ TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
     EXPECT_EQ(opened.size(), 1);
 }
 
-TEST_F(SecondaryWindowsTest, TheAboutWindowOpensModalAndClosesWithItsButton) {
+TEST_F(SecondaryWindowsTest, TheAboutWindowOpensModalAndClosesWithItsButton)
+{
     auto* form3 = open<transformer::Form3>("help_about");
     ASSERT_NE(form3, nullptr);
     EXPECT_TRUE(form3->isVisible());

@@ -33,14 +33,16 @@ const QString eleven_lines
 
 class SelectFileTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         QLocale::setDefault(QLocale::c());
         ASSERT_TRUE(folder.isValid());
         previous_folder = QDir::currentPath();
         QDir::setCurrent(folder.path());
         window.show();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (Form6* form = form6())
             form->close();
         settle();
@@ -49,26 +51,31 @@ protected:
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString path(const QString& name) const { return folder.filePath(name); }
-    QByteArray read(const QString& name) const {
+    QByteArray read(const QString& name) const
+    {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void write(const QString& name, const QString& bytes) const {
+    void write(const QString& name, const QString& bytes) const
+    {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.toUtf8());
     }
 
-    QLineEdit* text(int number) const {
+    QLineEdit* text(int number) const
+    {
         return window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
     }
     QComboBox* combo1() const { return window.findChild<QComboBox*>("Combo1"); }
-    void fill(const QStringList& inputs, const QString& mains) {
+    void fill(const QStringList& inputs, const QString& mains)
+    {
         for (int i = 0; i < 9; ++i)
             text(i + 1)->setText(inputs[i]);
         combo1()->setCurrentText(mains);
     }
-    QStringList inputs() const {
+    QStringList inputs() const
+    {
         QStringList texts;
         for (int number = 1; number <= 9; ++number)
             texts << text(number)->text();
@@ -76,11 +83,13 @@ protected:
     }
 
     // The Select File window while it is open.
-    Form6* form6() const {
+    Form6* form6() const
+    {
         settle();
         return window.findChild<Form6*>();
     }
-    Form6* open(const char* item) {
+    Form6* open(const char* item)
+    {
         window.findChild<QAction*>(item)->trigger();
         Form6* form = form6();
         EXPECT_NE(form, nullptr);
@@ -88,7 +97,8 @@ protected:
         return form;
     }
     // Types the name and presses Ok; returns whether the window is still open.
-    bool transfer(const char* item, const QString& name) {
+    bool transfer(const char* item, const QString& name)
+    {
         Form6* form = open(item);
         if (!form)
             return false;
@@ -96,7 +106,8 @@ protected:
         QTest::mouseClick(form->findChild<QPushButton*>("do_it"), Qt::LeftButton);
         return form6() != nullptr;
     }
-    void expect_file_error() const {
+    void expect_file_error() const
+    {
         ASSERT_EQ(messages.count(), 1u);
         EXPECT_EQ(messages.last().text, "Error in transformer file");
         EXPECT_EQ(messages.last().title, "transformer");
@@ -111,7 +122,8 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(SelectFileTest, SaveThenLoadGivesBackTheFieldsInTheirGeneralForm) {
+TEST_F(SelectFileTest, SaveThenLoadGivesBackTheFieldsInTheirGeneralForm)
+{
     fill({ "0.50", "1.2", "55", "50", "", "", "300", "12abc", "1,000" }, "My mains 99V 42Hz");
     EXPECT_FALSE(transfer("file_save", "psu"));
     EXPECT_EQ(messages.count(), 0u);
@@ -135,9 +147,10 @@ TEST_F(SelectFileTest, SaveThenLoadGivesBackTheFieldsInTheirGeneralForm) {
     EXPECT_EQ(window.windowTitle(), title + " - psu.tra");
 }
 
-TEST_F(SelectFileTest, TheExtensionIsAddedUnlessTheNameHoldsIt) {
-    const std::pair<const char*, const char*> cases[] = { { "big", "big.tra" },
-        { "old.trafo", "old.trafo" }, { "loud.TRA", "loud.TRA.tra" }, { "x.tra", "x.tra" } };
+TEST_F(SelectFileTest, TheExtensionIsAddedUnlessTheNameHoldsIt)
+{
+    const std::pair<const char*, const char*> cases[] = { { "big", "big.tra" }, { "old.trafo", "old.trafo" },
+        { "loud.TRA", "loud.TRA.tra" }, { "x.tra", "x.tra" } };
     fill({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz");
     for (const auto& [typed, file] : cases) {
         EXPECT_FALSE(transfer("file_save", typed));
@@ -148,7 +161,8 @@ TEST_F(SelectFileTest, TheExtensionIsAddedUnlessTheNameHoldsIt) {
     EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(SelectFileTest, ATenLineFileFillsTheNineFieldsThenFails) {
+TEST_F(SelectFileTest, ATenLineFileFillsTheNineFieldsThenFails)
+{
     write("short.tra", "short.tra\r\n8\r\n0.5\r\n55\r\n50\r\n5\r\n10\r\n300\r\n3\r\n10000\r\n");
     combo1()->setCurrentText("230V 50Hz");
     text(24)->setText("9.99");
@@ -160,9 +174,9 @@ TEST_F(SelectFileTest, ATenLineFileFillsTheNineFieldsThenFails) {
     EXPECT_EQ(window.windowTitle(), title);
 }
 
-TEST_F(SelectFileTest, AZeroLoadCurrentFillsAllTenFieldsThenFails) {
-    write("zero.tra",
-        "zero.tra\r\n8\r\n0.5\r\n55\r\n50\r\n\r\n\r\n300\r\n\r\n10000\r\n120V 60Hz\r\n");
+TEST_F(SelectFileTest, AZeroLoadCurrentFillsAllTenFieldsThenFails)
+{
+    write("zero.tra", "zero.tra\r\n8\r\n0.5\r\n55\r\n50\r\n\r\n\r\n300\r\n\r\n10000\r\n120V 60Hz\r\n");
     text(24)->setText("9.99");
     EXPECT_FALSE(transfer("file_load", "zero"));
     expect_file_error();
@@ -172,7 +186,8 @@ TEST_F(SelectFileTest, AZeroLoadCurrentFillsAllTenFieldsThenFails) {
     EXPECT_EQ(window.windowTitle(), title);
 }
 
-TEST_F(SelectFileTest, AMissingFileChangesNothing) {
+TEST_F(SelectFileTest, AMissingFileChangesNothing)
+{
     text(1)->setText("4");
     EXPECT_FALSE(transfer("file_load", "nothing"));
     expect_file_error();
@@ -180,7 +195,8 @@ TEST_F(SelectFileTest, AMissingFileChangesNothing) {
     EXPECT_EQ(window.windowTitle(), title);
 }
 
-TEST_F(SelectFileTest, SavingOverAFileAsksFirst) {
+TEST_F(SelectFileTest, SavingOverAFileAsksFirst)
+{
     write("old.tra", eleven_lines);
     fill({ "1", "2", "3", "4", "5", "6", "7", "8", "9" }, "240V 50Hz");
     messages.answer(MessageResult::No);
@@ -198,12 +214,12 @@ TEST_F(SelectFileTest, SavingOverAFileAsksFirst) {
     QTest::mouseClick(form6()->findChild<QPushButton*>("do_it"), Qt::LeftButton);
     EXPECT_EQ(form6(), nullptr);
     EXPECT_EQ(messages.count(), 2u);
-    EXPECT_EQ(
-        read("old.tra"), "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n");
+    EXPECT_EQ(read("old.tra"), "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n");
     EXPECT_EQ(window.windowTitle(), title + " - old.tra");
 }
 
-TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
+TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
+{
     write("old.tra", eleven_lines);
     fill({ QString(300, u'7'), "2", "3", "4", "5", "6", "7", "8", "9" }, "240V 50Hz");
 
@@ -231,13 +247,13 @@ TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
     EXPECT_EQ(window.windowTitle(), title);
 }
 
-TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
+TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
     ASSERT_TRUE(QDir(folder.path()).mkdir("locked"));
     write("locked/old.tra", eleven_lines);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
     if (access(path("locked").toLocal8Bit().constData(), W_OK) == 0) {
-        QFile::setPermissions(
-            path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         GTEST_SKIP() << "this user may write into read-only folders";
     }
     fill({ "1", "2", "3", "4", "5", "6", "7", "8", "9" }, "240V 50Hz");
@@ -248,7 +264,8 @@ TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(read("locked/old.tra"), eleven_lines.toUtf8());
 }
 
-TEST_F(SelectFileTest, TheFileListShowsDataFilesAndADoubleClickLoads) {
+TEST_F(SelectFileTest, TheFileListShowsDataFilesAndADoubleClickLoads)
+{
     write("a.tra", eleven_lines);
     write("b.tra", QString(eleven_lines).replace("230V 50Hz", "115V 60Hz"));
     write("c.trafo", eleven_lines);
@@ -263,8 +280,7 @@ TEST_F(SelectFileTest, TheFileListShowsDataFilesAndADoubleClickLoads) {
     EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "");
     common::test_support::save_snapshot(*form, "transformer_form6_select_file");
 
-    QTest::mouseClick(
-        file1->viewport(), Qt::LeftButton, {}, file1->visualItemRect(file1->item(0)).center());
+    QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, file1->visualItemRect(file1->item(0)).center());
     EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "a.tra");
     // A double click is a press and release followed by the double-click press.
     const QPoint second = file1->visualItemRect(file1->item(1)).center();
@@ -277,7 +293,8 @@ TEST_F(SelectFileTest, TheFileListShowsDataFilesAndADoubleClickLoads) {
     EXPECT_EQ(window.windowTitle(), title + " - b.tra");
 }
 
-TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames) {
+TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames)
+{
     ASSERT_TRUE(QDir(folder.path()).mkdir("designs"));
     write("designs/amp.tra", eleven_lines);
     Form6* form = open("file_load");
@@ -293,15 +310,15 @@ TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames) {
     EXPECT_EQ(file1->item(0)->text(), "amp.tra");
 
     QTest::keyClicks(form->findChild<QLineEdit*>("Text1"), "amp");
-    QTest::keyClick(
-        form->findChild<QLineEdit*>("Text1"), Qt::Key_Return); // Ok is the default button
+    QTest::keyClick(form->findChild<QLineEdit*>("Text1"), Qt::Key_Return); // Ok is the default button
     EXPECT_EQ(form6(), nullptr);
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(text(9)->text(), "10000");
     EXPECT_EQ(window.windowTitle(), title + " - amp.tra");
 }
 
-TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer) {
+TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer)
+{
     text(1)->setText("4");
     Form6* form = open("file_save");
     ASSERT_NE(form, nullptr);

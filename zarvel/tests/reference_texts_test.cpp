@@ -34,10 +34,10 @@ TEST(ReferenceTexts, PreferredValuesLineByLine)
     EXPECT_EQ(lines[2], "Use the E12 series for capacitors, and the E24 series for resistors");
     EXPECT_EQ(lines[4], "E12   E24");
     EXPECT_EQ(lines[5], "---------");
-    const std::vector<std::string> values { "1.0   1.0", "      1.1", "1.2   1.2", "      1.3",
-        "1.5   1.5", "      1.6", "1.8   1.8", "      2.0", "2.2   2.2", "      2.4", "2.7   2.7",
-        "      3.0", "3.3   3.3", "      3.6", "3.9   3.9", "      4.3", "4.7   4.7", "      5.1",
-        "5.6   5.6", "      6.2", "6.8   6.8", "      7.5", "8.2   8.2", "      9.1", "10    10" };
+    const std::vector<std::string> values { "1.0   1.0", "      1.1", "1.2   1.2", "      1.3", "1.5   1.5",
+        "      1.6", "1.8   1.8", "      2.0", "2.2   2.2", "      2.4", "2.7   2.7", "      3.0",
+        "3.3   3.3", "      3.6", "3.9   3.9", "      4.3", "4.7   4.7", "      5.1", "5.6   5.6",
+        "      6.2", "6.8   6.8", "      7.5", "8.2   8.2", "      9.1", "10    10" };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 31), values);
     EXPECT_EQ(lines[31], "") << "one empty line after 10    10";
     EXPECT_EQ(lines[32],

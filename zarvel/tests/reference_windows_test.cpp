@@ -13,10 +13,7 @@
 
 using namespace zarvel;
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -30,10 +27,7 @@ QList<QWidget*> open_windows(const QString& name)
     return found;
 }
 
-void discard_closed_windows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void discard_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class ReferenceWindows : public ::testing::Test {
 protected:
@@ -63,9 +57,8 @@ TEST_F(ReferenceWindows, EachListShowsItsTextInAFixedPitchFont)
         int lines;
         const char* some_line;
     };
-    for (const Expected& e :
-        { Expected { "help_pref", "preferred", "Preferred Values", 37, "10    10" },
-            Expected { "help_octv", "octaves", "Octaves and Q", 27, "5k6   8k0   11k   16k" } }) {
+    for (const Expected& e : { Expected { "help_pref", "preferred", "Preferred Values", 37, "10    10" },
+             Expected { "help_octv", "octaves", "Octaves and Q", 27, "5k6   8k0   11k   16k" } }) {
         SCOPED_TRACE(e.name);
         QWidget* reference = open(e.menu_item, e.name);
         ASSERT_NE(reference, nullptr);
@@ -106,8 +99,7 @@ TEST_F(ReferenceWindows, OneInstanceRebuiltWhenOpenedAnew)
     discard_closed_windows();
     QWidget* again = open("help_octv", "octaves");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->findChild<QPlainTextEdit*>("Text1")->toPlainText(), built)
-        << "the text is built anew";
+    EXPECT_EQ(again->findChild<QPlainTextEdit*>("Text1")->toPlainText(), built) << "the text is built anew";
     again->close();
 }
 
@@ -116,8 +108,7 @@ TEST_F(ReferenceWindows, AboutBoxShowsTheMakerAndClosesOnOk)
     QWidget* about = open("help_about", "Aboutbox");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "About zarvel");
-    EXPECT_FALSE(
-        about->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     auto text = [about](const char* name) { return about->findChild<QLabel*>(name)->text(); };
     EXPECT_EQ(text("Label1"), "Vandra");
     EXPECT_EQ(text("Label3"), "Version 1.1 - 15 Mar 2008");

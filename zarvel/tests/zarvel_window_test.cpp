@@ -13,10 +13,7 @@
 
 using namespace zarvel;
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 using common::test_support::MessageRecorder;
 
 namespace {
@@ -32,10 +29,7 @@ protected:
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     QLineEdit* field(int index) { return find<QLineEdit>(QStringLiteral("Text1(%1)").arg(index)); }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }
@@ -92,8 +86,7 @@ TEST_F(MainWindow, WorkedExamplesThroughTheButtons)
         { "Command3", { { 3, "10" }, { 4, "79.577" }, { 5, "1.624" }, { 6, "159.154" } },
             { "1000.012", "1", "5", "10", "79.577", "1.624", "159.154" } },
         { "Command3",
-            { { 0, "50" }, { 1, "9" }, { 2, "9" }, { 3, "100" }, { 4, "1" }, { 5, "1" },
-                { 6, "10" } },
+            { { 0, "50" }, { 1, "9" }, { 2, "9" }, { 3, "100" }, { 4, "1" }, { 5, "1" }, { 6, "10" } },
             { "711.762", "5", "2.236", "100", "1", "1", "10" } },
         { "Command1", { { 0, "1000" }, { 1, "10" }, { 2, "1" }, { 3, "100" } },
             { "1000", "10", "1", "100", "0.159", "-0.199", "3.183" } },
@@ -167,8 +160,7 @@ TEST_F(MainWindow, ClearEmptiesEveryFieldAndFocusesFrequency)
     click("Command4");
     EXPECT_EQ(texts(), Fields {});
     EXPECT_EQ(QApplication::focusWidget(), field(0));
-    EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes")
-        << "the help line is left alone";
+    EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes") << "the help line is left alone";
 }
 
 TEST_F(MainWindow, DoubleClickEmptiesOnlyThatField)
@@ -244,14 +236,13 @@ TEST_F(MainWindow, ControlsNamesCaptionsAndTabOrder)
     EXPECT_EQ(find<QAction>("help_pref")->text(), "&Preferred Values");
 
     // The schematic sits left of the maker's column, the help line at the bottom.
-    EXPECT_LT(find<QWidget>("Picture1")->geometry().right(),
-        find<QWidget>("Picture2(0)")->geometry().left());
+    EXPECT_LT(find<QWidget>("Picture1")->geometry().right(), find<QWidget>("Picture2(0)")->geometry().left());
     EXPECT_GT(help_line()->geometry().top(), button("Command2")->geometry().bottom());
     EXPECT_EQ(field(0)->geometry().top(), field(3)->geometry().top());
 
     EXPECT_EQ(QApplication::focusWidget(), field(0));
-    QWidget* expected[] = { field(1), field(2), field(3), field(4), field(5), field(6),
-        button("Command1"), button("Command3"), button("Command4"), button("Command2"), field(0) };
+    QWidget* expected[] = { field(1), field(2), field(3), field(4), field(5), field(6), button("Command1"),
+        button("Command3"), button("Command4"), button("Command2"), field(0) };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
