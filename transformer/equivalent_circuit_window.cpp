@@ -1,5 +1,6 @@
 #include "equivalent_circuit_window.h"
 
+#include "close_button.h"
 #include "desktop.h"
 #include "maker.h"
 #include "schematic.h"
@@ -219,24 +220,16 @@ Form4::Form4(QWidget* parent)
         notes->addWidget(label);
     }
 
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
-    command1->setAutoDefault(false);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
-
     auto* top_row = new QHBoxLayout;
     top_row->addWidget(picture, 0, Qt::AlignTop);
     top_row->addSpacing(12);
     top_row->addLayout(legend);
     top_row->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top_row);
     layout->addWidget(m_label9);
     layout->addLayout(notes);
-    layout->addLayout(buttons);
+    add_close_button(this, layout);
     setFixedWidth(680);
 }
 

@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include "close_button.h"
 #include "desktop.h"
 #include "help_text.h"
 
@@ -26,18 +27,9 @@ Form2::Form2(QWidget* parent)
     m_text1->setPlainText(common::to_qt(help_text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_text1->moveCursor(QTextCursor::Start);
 
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
-    command1->setAutoDefault(false);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text1, 1);
-    layout->addLayout(buttons);
-    setTabOrder(m_text1, command1);
+    setTabOrder(m_text1, add_close_button(this, layout));
     resize(600, 460);
 }
 

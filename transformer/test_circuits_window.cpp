@@ -1,5 +1,6 @@
 #include "test_circuits_window.h"
 
+#include "close_button.h"
 #include "desktop.h"
 #include "schematic.h"
 #include "text_file.h"
@@ -204,19 +205,11 @@ Form5::Form5(QWidget* parent)
     m_label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label20->setMinimumHeight(m_label20->fontMetrics().lineSpacing() * 11);
 
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
-    command1->setAutoDefault(false);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(m_label19);
     layout->addWidget(m_label20, 1);
-    layout->addLayout(buttons);
+    add_close_button(this, layout);
     setFixedWidth(480);
 }
 

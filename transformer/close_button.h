@@ -1,0 +1,14 @@
+// The "&Close" button the help and diagram windows share: alone at the right
+// of a row at the foot of the window, it closes (and so destroys) its window.
+// It is no default button, so Enter in the window's other controls does not close it.
+#pragma once
+
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace transformer {
+
+QPushButton* add_close_button(QWidget* window, QBoxLayout* layout);
+
+} // namespace transformer
