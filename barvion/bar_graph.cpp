@@ -23,7 +23,13 @@ std::string& text_of(BarFields& fields, BarField field)
     return fields.text4;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text)
+{
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
 
 // Reads one field strictly into value, or says why it cannot.
 std::optional<BarFailure> read(BarFields& fields, BarField field, std::string_view separator, double& value)
