@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace tobrin {
 
@@ -41,7 +42,9 @@ QFont bold(QFont font)
 }
 
 // Calls a handler when the left button is released over a widget: a
-// click. The other buttons keep their own meaning (context menu, paste).
+// click. The other buttons keep their own meaning (context menu, paste). A
+// double click counts as one click, as on any desktop: the release that ends
+// its second press is no click of its own.
 class LeftClick final : public QObject {
 public:
     LeftClick(QWidget* target, std::function<void()> handler)
@@ -54,14 +57,19 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            m_double_click = true;
         if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            m_handler();
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (!std::exchange(m_double_click, false))
+                m_handler();
+        }
         return false;
     }
 
 private:
     std::function<void()> m_handler;
+    bool m_double_click { false };
 };
 
 } // namespace

@@ -112,6 +112,27 @@ TEST_F(MainWindowTest, OnlyTheLeftButtonClicks)
     }
 }
 
+TEST_F(MainWindowTest, ADoubleClickTogglesOnce)
+{
+    put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "" }));
+    TobrinMainWindow& window = open_window();
+    // What a widget receives for a double click: press, release, then the
+    // second press as a double-click event, and its release.
+    auto double_click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QPointF at = widget->rect().center();
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &second);
+        QTest::mouseRelease(widget, Qt::LeftButton);
+    };
+    double_click(field("Text3(0)"));
+    double_click(field("Text4(0)"));
+    EXPECT_EQ(window.jobs()[0], (Job { "prog", "", "N", "Norm", "" }));
+    QTest::mouseClick(field("Text3(0)"), Qt::LeftButton);
+    EXPECT_EQ(window.jobs()[0].run, "Y") << "the next single click still toggles";
+}
+
 TEST_F(MainWindowTest, TabRunsAlongARowThenToTheNextRow)
 {
     TobrinMainWindow& window = open_window();
