@@ -166,6 +166,16 @@ TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
     EXPECT_EQ(messages.count(), 0u) << "no question before ending";
 }
 
+TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
+{
+    auto* exit = find<QPushButton>("Command2");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible()) << "Enter on Exit ends the program";
+    EXPECT_EQ(status(), "Idle");
+    EXPECT_FALSE(folder.exists("filename.html")) << "no page was started";
+}
+
 TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
 {
     for (const char* name : { "Text1", "Text2", "Text3", "Text4", "Text5", "Text6" }) {
