@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -76,10 +77,36 @@ Form6::Form6(DataFileFields& fields, const FileModes& modes, const QString& fold
     setTabOrder(m_drive1, m_text1);
     setTabOrder(m_text1, m_command1);
 
+    m_dir1->installEventFilter(this);
+    m_file1->installEventFilter(this);
     fill_drives();
     fill_folders();
     fill_files();
     resize(520, 320);
+}
+
+bool Form6::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter on a folder opens it and does no more: Ok waits until the user
+    // has chosen the file.
+    if (watched == m_dir1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (QListWidgetItem* item = m_dir1->currentItem())
+            change_folder(item->data(path_role).toString());
+        return true;
+    }
+    // Before anything is chosen the list shows its focus frame on the first
+    // file; the first arrow key picks that file rather than the one after it.
+    if (watched == m_file1 && (key == Qt::Key_Down || key == Qt::Key_Up)
+        && m_file1->selectedItems().isEmpty()) {
+        if (QListWidgetItem* item = m_file1->currentItem()) {
+            item->setSelected(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool Form6::Exist(const QString& FName) { return data_file_exists(common::to_text(FName)); }

@@ -54,6 +54,9 @@ public:
     void file1_click();
     void file1_dbl_click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill_drives();
     void fill_folders();

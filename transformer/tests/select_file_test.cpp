@@ -317,6 +317,51 @@ TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames)
     EXPECT_EQ(window.windowTitle(), title + " - amp.tra");
 }
 
+// Enter on a folder opens it; it is not also a press of Ok, which would
+// transfer the file before the user has finished choosing where.
+TEST_F(SelectFileTest, EnterInTheFolderListOnlyOpensTheFolder)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("designs"));
+    for (const char* item : { "file_save", "file_load" }) {
+        Form6* form = open(item);
+        ASSERT_NE(form, nullptr);
+        QTest::keyClicks(form->findChild<QLineEdit*>("Text1"), "amp");
+        auto* dir1 = form->findChild<QListWidget*>("Dir1");
+        auto found = dir1->findItems("designs", Qt::MatchEndsWith);
+        ASSERT_EQ(found.size(), 1);
+        dir1->setFocus();
+        dir1->setCurrentItem(found.front());
+        QTest::keyClick(dir1, Qt::Key_Return);
+        ASSERT_EQ(form6(), form) << item;
+        EXPECT_EQ(form->folder(), QDir(path("designs")).absolutePath());
+        EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "amp");
+        EXPECT_TRUE(QDir(path("designs")).entryList(QDir::Files).isEmpty()) << item;
+        EXPECT_EQ(messages.count(), 0u) << item;
+        EXPECT_EQ(window.windowTitle(), title);
+        form->close();
+        settle();
+    }
+}
+
+// The first arrow key in the file list picks the file its focus frame is on,
+// so a single file can be chosen from the keyboard.
+TEST_F(SelectFileTest, TheFirstArrowKeyInTheFileListPicksTheFirstFile)
+{
+    write("only.tra", eleven_lines);
+    Form6* form = open("file_load");
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    auto* file1 = form->findChild<QListWidget*>("File1");
+    file1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(file1->hasFocus());
+    QTest::keyClick(file1, Qt::Key_Down);
+    EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "only.tra");
+    QTest::keyClick(file1, Qt::Key_Return);
+    EXPECT_EQ(form6(), nullptr);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(window.windowTitle(), title + " - only.tra");
+}
+
 TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer)
 {
     text(1)->setText("4");
