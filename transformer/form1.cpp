@@ -81,6 +81,15 @@ QString picture(double value) { return to_qt(common::picture_text(value)); }
 QString general(double value) { return to_qt(common::general_text(value)); }
 double number(const QLineEdit* field) { return common::lenient_number(to_text(field->text())); }
 
+// Shows a program-written value from its start: a value longer than its
+// field then reads as cut off ("3611111111") rather than as a smaller number
+// ("1111111.11"), and a click into the field shows the rest.
+void show_value(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 QLabel* make_label(const char* name, const QString& caption, Qt::Alignment alignment)
 {
     auto* label = new QLabel(caption);
@@ -172,8 +181,10 @@ void Form1::build_layout()
             name_control(text, QStringLiteral("Text%1").arg(row.field), row.caption);
             text->setFixedWidth(80);
             if (!is_editable(row.field)) {
+                // Out of the tab order, but a click lets the user scroll
+                // through a long value and copy it.
                 text->setReadOnly(true);
-                text->setFocusPolicy(Qt::NoFocus);
+                text->setFocusPolicy(Qt::ClickFocus);
             }
             m_text[row.field] = text;
             grid->addWidget(caption, r, 0);
@@ -298,7 +309,7 @@ void Form1::set_field_text(const QString& object_name, const QString& text)
     }
     for (int n = 1; n <= 25; ++n)
         if (m_text[n] && m_text[n]->objectName() == object_name)
-            m_text[n]->setText(text);
+            show_value(m_text[n], text);
 }
 
 void Form1::set_title_suffix(const QString& suffix) { setWindowTitle(window_title() + " - " + suffix); }
@@ -324,8 +335,8 @@ void Form1::command1_click()
         cycle = transformer::run_calculation_cycle(m_model, fields);
         for (size_t i = 0; i < cycle.runs.size(); ++i) {
             if (i > 0) {
-                m_text[1]->setText(to_qt(cycle.raised_primary_text));
-                m_text[2]->setText(to_qt(cycle.raised_secondary_text));
+                show_value(m_text[1], to_qt(cycle.raised_primary_text));
+                show_value(m_text[2], to_qt(cycle.raised_secondary_text));
             }
             show_calculation(cycle.runs[i]);
         }
@@ -364,20 +375,20 @@ void Form1::show_calculation(const transformer::Calculation& calc)
     const int done = calc.completed_step;
     if (done >= 2) {
         if (calc.default_corner_load)
-            m_text[6]->setText(picture(m.corner_load_ohms));
+            show_value(m_text[6], picture(m.corner_load_ohms));
         if (calc.default_corner_khz)
-            m_text[5]->setText(QStringLiteral("5"));
+            show_value(m_text[5], QStringLiteral("5"));
     }
     if (done >= 3)
-        m_text[24]->setText(picture(m.equiv_load_ohms));
+        show_value(m_text[24], picture(m.equiv_load_ohms));
     if (done >= 4) {
-        m_text[10]->setText(picture(m.loaded_volts));
-        m_text[11]->setText(picture(m.loaded_amps));
-        m_text[12]->setText(picture(m.volts_drop));
-        m_text[13]->setText(picture(m.regulation_pct));
-        m_text[14]->setText(picture(m.nominal_reg_pct));
-        m_text[15]->setText(picture(m.leakage_mh));
-        m_text[16]->setText(picture(m.copper_watts));
+        show_value(m_text[10], picture(m.loaded_volts));
+        show_value(m_text[11], picture(m.loaded_amps));
+        show_value(m_text[12], picture(m.volts_drop));
+        show_value(m_text[13], picture(m.regulation_pct));
+        show_value(m_text[14], picture(m.nominal_reg_pct));
+        show_value(m_text[15], picture(m.leakage_mh));
+        show_value(m_text[16], picture(m.copper_watts));
     }
     if (done >= 5) {
         if (calc.overheated) {
@@ -386,22 +397,22 @@ void Form1::show_calculation(const transformer::Calculation& calc)
         } else {
             set_red(m_text[16], false);
         }
-        m_text[17]->setText(picture(m.short_circuit_amps));
+        show_value(m_text[17], picture(m.short_circuit_amps));
     }
     if (done >= 6) {
-        m_text[22]->setText(picture(m.primary_amps));
-        m_text[23]->setText(picture(m.load_va));
+        show_value(m_text[22], picture(m.primary_amps));
+        show_value(m_text[23], picture(m.load_va));
     }
     if (done >= 7)
-        m_text[25]->setText(picture(calc.peak_amps));
+        show_value(m_text[25], picture(calc.peak_amps));
     if (done >= 8)
-        m_text[13]->setText(picture(m.regulation_pct));
+        show_value(m_text[13], picture(m.regulation_pct));
     if (done >= 9) {
         set_red(m_text[21], calc.duty_limited);
-        m_text[18]->setText(picture(m.dc_volts));
-        m_text[19]->setText(picture(m.dc_amps));
-        m_text[20]->setText(picture(m.ripple_volts));
-        m_text[21]->setText(picture(m.duty_pct));
+        show_value(m_text[18], picture(m.dc_volts));
+        show_value(m_text[19], picture(m.dc_amps));
+        show_value(m_text[20], picture(m.ripple_volts));
+        show_value(m_text[21], picture(m.duty_pct));
     }
 }
 
@@ -428,8 +439,8 @@ void Form1::command4_click()
     // Nothing saved yet gives empty fields.
     m_model.primary_ohms = m_model.saved_primary_ohms.value_or(0);
     m_model.secondary_ohms = m_model.saved_secondary_ohms.value_or(0);
-    m_text[1]->setText(to_qt(common::general_text(m_model.saved_primary_ohms)));
-    m_text[2]->setText(to_qt(common::general_text(m_model.saved_secondary_ohms)));
+    show_value(m_text[1], to_qt(common::general_text(m_model.saved_primary_ohms)));
+    show_value(m_text[2], to_qt(common::general_text(m_model.saved_secondary_ohms)));
     for (int n : { 16, 1, 2 })
         set_red(m_text[n], false);
 }
@@ -449,10 +460,10 @@ void Form1::text18_dbl_click()
     const double value = number(m_text[18]);
     if (m_label34->text() == approx_caption) {
         set_label34(plus_minus_caption);
-        m_text[18]->setText(general(value / 2));
+        show_value(m_text[18], general(value / 2));
     } else {
         set_label34(approx_caption);
-        m_text[18]->setText(general(value * 2));
+        show_value(m_text[18], general(value * 2));
     }
 }
 
@@ -465,7 +476,7 @@ void Form1::text7_lost_focus()
     if (m_model.no_load_volts == 0 || m_model.rated_va == 0)
         return;
     m_model.corner_load_ohms = transformer::recommended_corner_load(m_model.no_load_volts, m_model.rated_va);
-    m_text[6]->setText(picture(m_model.corner_load_ohms));
+    show_value(m_text[6], picture(m_model.corner_load_ohms));
 }
 
 bool Form1::text8_lost_focus()
@@ -478,7 +489,7 @@ bool Form1::text8_lost_focus()
         return false;
     }
     m_model.equiv_load_ohms = *ohms;
-    m_text[24]->setText(picture(*ohms));
+    show_value(m_text[24], picture(*ohms));
     return true;
 }
 

@@ -128,7 +128,7 @@ TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     for (int number : { 10, 13, 18, 21, 24 })
-        EXPECT_TRUE(text(number)->isReadOnly() && text(number)->focusPolicy() == Qt::NoFocus) << number;
+        EXPECT_TRUE(text(number)->isReadOnly() && text(number)->focusPolicy() == Qt::ClickFocus) << number;
     EXPECT_FALSE(text(25)->isReadOnly());
 
     const std::pair<const char*, const char*> items[] = { { "file_load", "&Load" }, { "file_save", "&Save" },
@@ -389,6 +389,33 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     EXPECT_EQ(window.field_text("Text24"), "12.04");
     window.set_field_text("Combo1", "Other");
     EXPECT_EQ(window.field_text("Combo1"), "Other");
+}
+
+// A value too long for its field shows its leading digits, and a click into
+// the read-only field lets the user move through the rest.
+TEST_F(Form1Test, ALongValueShowsItsStartAndCanBeScrolled)
+{
+    type(4, "5e6");
+    text(4)->setFocus();
+    QTest::keyClick(text(4), Qt::Key_Tab);
+    type(8, "0.0000001");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(shown(24), "36111111111111.11");
+    EXPECT_EQ(text(24)->cursorPosition(), 0);
+
+    enter_first_example();
+    type(9, "0.000001");
+    calculate();
+    ASSERT_EQ(shown(20), "59.98"); // the ripple, clamped to the DC volts
+    for (int number : { 6, 10, 18, 20, 24 })
+        EXPECT_EQ(text(number)->cursorPosition(), 0) << "Text" << number;
+
+    QTest::mouseClick(text(24), Qt::LeftButton);
+    EXPECT_TRUE(text(24)->hasFocus());
+    QTest::keyClick(text(24), Qt::Key_End);
+    EXPECT_EQ(text(24)->cursorPosition(), shown(24).size());
+    EXPECT_EQ(shown(24), "12.04");
 }
 
 TEST_F(Form1Test, KeysAndButtons)
