@@ -39,6 +39,8 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& ca
     auto* button = new QPushButton(caption, parent);
     common::name_control(button, name, caption);
     button->setMinimumWidth(120);
+    // Enter on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -59,6 +61,11 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     auto* command2 = make_button(this, "Command2", "Calculate &Actual");
     connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
     connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
+    // Enter in a field presses the button of its side.
+    for (QLineEdit* field : { m_text1, m_text2 })
+        connect(field, &QLineEdit::returnPressed, command1, &QPushButton::click);
+    for (QLineEdit* field : { m_text3, m_text4 })
+        connect(field, &QLineEdit::returnPressed, command2, &QPushButton::click);
     // Tab goes through one side's two fields to its button, then the other side.
     QWidget* order[] = { m_text1, m_text2, command1, m_text3, m_text4, command2 };
     for (size_t i = 1; i < std::size(order); ++i)

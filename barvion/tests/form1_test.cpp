@@ -151,6 +151,33 @@ TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
     EXPECT_EQ(visited, QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
 }
 
+TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
+{
+    QApplication::setActiveWindow(&window);
+    type(1, "5");
+    type(2, "10");
+    QTest::keyClick(text(2), Qt::Key_Return);
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" })) << "Enter in the current field";
+    type(3, "0.5");
+    type(4, "0.8");
+    QTest::keyClick(text(3), Qt::Key_Enter);
+    EXPECT_EQ(fields(), QStringList({ "3.31", "26.50", "0.5", "0.8" })) << "Enter in a resistor field";
+
+    type(1, "5");
+    type(2, "10");
+    auto* command1 = control<QPushButton>("Command1");
+    command1->setFocus();
+    QTest::keyClick(command1, Qt::Key_Return);
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" })) << "Enter on Calculate Ideal";
+    type(3, "0.5");
+    type(4, "0.8");
+    auto* command2 = control<QPushButton>("Command2");
+    command2->setFocus();
+    QTest::keyClick(command2, Qt::Key_Enter);
+    EXPECT_EQ(fields(), QStringList({ "3.31", "26.50", "0.5", "0.8" })) << "Enter on Calculate Actual";
+    EXPECT_EQ(messages.count(), 0u);
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 {
     struct Example {
