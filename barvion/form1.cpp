@@ -30,7 +30,9 @@ QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
 {
     auto* field = new QLineEdit(parent);
     common::name_control(field, name, common::to_qt(field_caption(which)));
-    field->setFixedWidth(90);
+    // Room for a ten-digit result with its sign, beyond any resistor or
+    // voltage the chip can use; longer results show from their sign.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance("-0000000000.00") + 16);
     return field;
 }
 
@@ -201,8 +203,10 @@ void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::
 
     // Only the fields the calculation wrote change.
     auto show = [](QLineEdit* field, const std::string& text) {
-        if (to_text(field->text()) != text)
+        if (to_text(field->text()) != text) {
             field->setText(common::to_qt(text));
+            field->setCursorPosition(0);
+        }
     };
     show(m_text1, fields.text1);
     show(m_text2, fields.text2);

@@ -178,6 +178,24 @@ TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
     EXPECT_EQ(messages.count(), 0u);
 }
 
+TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
+{
+    // A current a hair below Vref / 2.2 gives a large negative R1.
+    type(1, "5");
+    type(2, "2.27272727");
+    click("Command1");
+    QString r1 = text(3)->text();
+    ASSERT_EQ(r1, "-4583333496.88");
+    int room = text(3)->width() - 12; // frame and text margins
+    EXPECT_LE(QFontMetrics(text(3)->font()).horizontalAdvance(r1), room) << "the whole of R1 fits";
+
+    // Longer than any field: the sign and the leading digits stay in view.
+    type(2, "2.272727272727");
+    click("Command1");
+    ASSERT_TRUE(text(3)->text().startsWith("-4")) << text(3)->text().toStdString();
+    EXPECT_EQ(text(3)->cursorPosition(), 0);
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 {
     struct Example {
