@@ -99,6 +99,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     fields->addWidget(command2, 6, 3, 2, 1, Qt::AlignVCenter);
     fields->setColumnMinimumWidth(2, 22);
     fields->setColumnMinimumWidth(3, 130);
+    // A wider window leaves the spare width beside the controls, so each
+    // caption stays next to its field.
+    fields->setColumnStretch(4, 1);
 
     auto* instructions = make_label(this, "Label3",
         "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage "
@@ -145,6 +148,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     window->addLayout(left, 1);
     window->addLayout(right);
 
+    // The instruction text wraps, and the layout's own minimum leaves that
+    // out: never smaller than the size that shows every control whole.
+    setMinimumSize(sizeHint());
     setMouseTracking(true);
     form_load();
 }

@@ -196,6 +196,22 @@ TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
     EXPECT_EQ(text(3)->cursorPosition(), 0);
 }
 
+TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
+{
+    window.resize(100, 100);
+    QApplication::processEvents();
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_GE(text(number)->height(), text(number)->sizeHint().height()) << "Text" << number;
+    QLabel* instructions = label("Label3");
+    EXPECT_GE(instructions->height(), instructions->heightForWidth(instructions->width()));
+    EXPECT_LE(instructions->geometry().bottom(), window.height());
+
+    window.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_LE(text(3)->x() - label("Label1(3)")->geometry().right(), 20) << "R1 stays beside its field";
+    EXPECT_LE(control<QPushButton>("Command1")->width(), 200);
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 {
     struct Example {
