@@ -78,25 +78,29 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     bold.setBold(true);
     heading->setFont(bold);
 
-    // Columns: resistor name, field, unit, button.
+    // Columns: resistor name, field, unit, button. Each caption sits close
+    // above its field; blank rows part the voltage, the current and the
+    // resistors.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(4);
     fields->addWidget(make_label(this, "Label1(0)", "Vref (1.25V - Vcc)"), 0, 1, 1, 2);
     fields->addWidget(m_text1, 1, 1);
     fields->addWidget(make_label(this, "Label1(5)", "V"), 1, 2);
-    fields->addWidget(make_label(this, "Label1(1)", "LED Current (mA)"), 2, 1, 1, 2);
-    fields->addWidget(m_text2, 3, 1);
-    fields->addWidget(make_label(this, "Label1(6)", "mA"), 3, 2);
-    fields->addWidget(command1, 1, 3, 3, 1, Qt::AlignVCenter);
-    fields->setRowMinimumHeight(4, 14);
-    fields->addWidget(heading, 5, 1, 1, 2);
-    fields->addWidget(make_label(this, "Label1(3)", "R1"), 6, 0);
-    fields->addWidget(m_text3, 6, 1);
-    fields->addWidget(make_label(this, "Label1(7)", "k"), 6, 2);
-    fields->addWidget(make_label(this, "Label1(4)", "R2"), 7, 0);
-    fields->addWidget(m_text4, 7, 1);
-    fields->addWidget(make_label(this, "Label1(8)", "k"), 7, 2);
-    fields->addWidget(command2, 6, 3, 2, 1, Qt::AlignVCenter);
+    fields->setRowMinimumHeight(2, 6);
+    fields->addWidget(make_label(this, "Label1(1)", "LED Current (mA)"), 3, 1, 1, 2);
+    fields->addWidget(m_text2, 4, 1);
+    fields->addWidget(make_label(this, "Label1(6)", "mA"), 4, 2);
+    fields->addWidget(command1, 1, 3, 4, 1, Qt::AlignVCenter);
+    fields->setRowMinimumHeight(5, 12);
+    fields->addWidget(heading, 6, 1, 1, 2);
+    fields->addWidget(make_label(this, "Label1(3)", "R1"), 7, 0);
+    fields->addWidget(m_text3, 7, 1);
+    fields->addWidget(make_label(this, "Label1(7)", "k"), 7, 2);
+    fields->addWidget(make_label(this, "Label1(4)", "R2"), 8, 0);
+    fields->addWidget(m_text4, 8, 1);
+    fields->addWidget(make_label(this, "Label1(8)", "k"), 8, 2);
+    fields->addWidget(command2, 7, 3, 2, 1, Qt::AlignVCenter);
     fields->setColumnMinimumWidth(2, 22);
     fields->setColumnMinimumWidth(3, 130);
     // A wider window leaves the spare width beside the controls, so each
@@ -112,8 +116,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     instructions->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
+    left->setSpacing(0);
     left->addLayout(fields);
-    left->addSpacing(16);
+    left->addSpacing(20);
     left->addWidget(instructions);
     left->addStretch();
 

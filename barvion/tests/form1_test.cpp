@@ -212,6 +212,16 @@ TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
     EXPECT_LE(control<QPushButton>("Command1")->width(), 200);
 }
 
+TEST_F(BarvionWindow, EachCaptionAboveAFieldSitsCloserToItThanToTheFieldBefore)
+{
+    int vref_to_text1 = text(1)->y() - label("Label1(0)")->geometry().bottom();
+    int text1_to_current = label("Label1(1)")->y() - text(1)->geometry().bottom();
+    int current_to_text2 = text(2)->y() - label("Label1(1)")->geometry().bottom();
+    EXPECT_LT(vref_to_text1, text1_to_current);
+    EXPECT_LT(current_to_text2, text1_to_current);
+    EXPECT_LE(text(4)->y() - text(3)->geometry().bottom(), 10) << "R1 and R2 read as one group";
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 {
     struct Example {
