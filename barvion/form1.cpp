@@ -134,10 +134,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     link_font.setBold(true);
     m_label2->setFont(link_font);
     m_label2->setCursor(Qt::PointingHandCursor);
-    // Wide enough for the address, so that showing it moves nothing.
-    m_label2->setMinimumWidth(
-        QFontMetrics(link_font).horizontalAdvance(" " + common::to_qt(maker_web_address)) + 4);
-    m_label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as its caption, so that only the caption answers the pointer;
+    // it sits alone at the right, so the longer address moves nothing else.
+    m_label2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     common::on_event(m_label2, QEvent::MouseMove, [this] { label2_mouse_move(); });
     m_label2->on_click([this] { label2_click(); });
 

@@ -373,6 +373,17 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
     QTest::mouseClick(label("Label2"), Qt::RightButton);
     QTest::mouseClick(label("Label4"), Qt::LeftButton);
     EXPECT_EQ(starter.requests.size(), 2u) << "only a left click on the link starts it";
+
+    // The blank to the left of " Vandra", where the longer address would
+    // reach, is window background.
+    QLabel* link = label("Label2");
+    QFontMetrics metrics(link->font());
+    QPoint blank(link->geometry().right() - metrics.horizontalAdvance(" http://www.vandra.com.au") + 4,
+        link->geometry().center().y());
+    QWidget* under = window.childAt(blank);
+    QTest::mouseClick(
+        under ? under : &window, Qt::LeftButton, {}, under ? under->mapFrom(&window, blank) : blank);
+    EXPECT_EQ(starter.requests.size(), 2u) << "a click beside the caption starts nothing";
 }
 
 // The real starter finds a stand-in shelexec in the program's own folder, as
