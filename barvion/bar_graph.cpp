@@ -31,6 +31,22 @@ std::string quoted(std::string_view text)
     return result;
 }
 
+// What the user typed, in quotes; a long paste is shown by its first twenty
+// characters (never half of one), so that the message stays readable.
+std::string quoted_input(std::string_view text)
+{
+    constexpr size_t shown = 20;
+    size_t characters = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (starts_character && characters++ == shown)
+            break;
+    }
+    if (end == text.size())
+        return quoted(text);
+    return quoted(std::string(text.substr(0, end)) + "\u2026");
+}
+
 // Reads one field strictly into value, or says why it cannot.
 std::optional<BarFailure> read(BarFields& fields, BarField field, std::string_view separator, double& value)
 {
@@ -41,11 +57,12 @@ std::optional<BarFailure> read(BarFields& fields, BarField field, std::string_vi
         if (text.find_first_not_of(" \t") == std::string::npos)
             return BarFailure { BarProblem::Empty, field, "Please enter a number in " + caption + "." };
         return BarFailure { BarProblem::NotANumber, field,
-            quoted(text) + " in " + caption + " is not a number. Write numbers like 1"
+            quoted_input(text) + " in " + caption + " is not a number. Write numbers like 1"
                 + std::string(separator) + "25." };
     }
     if (!std::isfinite(*number))
-        return BarFailure { BarProblem::TooLarge, field, quoted(text) + " in " + caption + " is too large." };
+        return BarFailure { BarProblem::TooLarge, field,
+            quoted_input(text) + " in " + caption + " is too large." };
     value = *number;
     return std::nullopt;
 }

@@ -30,7 +30,9 @@ QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
 {
     auto* field = new QLineEdit(parent);
     common::name_control(field, name, common::to_qt(field_caption(which)));
-    field->setFixedWidth(90);
+    // Room for a ten-digit result with its sign, beyond any resistor or
+    // voltage the chip can use; longer results show from their sign.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance("-0000000000.00") + 16);
     return field;
 }
 
@@ -39,6 +41,8 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& ca
     auto* button = new QPushButton(caption, parent);
     common::name_control(button, name, caption);
     button->setMinimumWidth(120);
+    // Enter on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -59,6 +63,11 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     auto* command2 = make_button(this, "Command2", "Calculate &Actual");
     connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
     connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
+    // Enter in a field presses the button of its side.
+    for (QLineEdit* field : { m_text1, m_text2 })
+        connect(field, &QLineEdit::returnPressed, command1, &QPushButton::click);
+    for (QLineEdit* field : { m_text3, m_text4 })
+        connect(field, &QLineEdit::returnPressed, command2, &QPushButton::click);
     // Tab goes through one side's two fields to its button, then the other side.
     QWidget* order[] = { m_text1, m_text2, command1, m_text3, m_text4, command2 };
     for (size_t i = 1; i < std::size(order); ++i)
@@ -69,27 +78,34 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     bold.setBold(true);
     heading->setFont(bold);
 
-    // Columns: resistor name, field, unit, button.
+    // Columns: resistor name, field, unit, button. Each caption sits close
+    // above its field; blank rows part the voltage, the current and the
+    // resistors.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(4);
     fields->addWidget(make_label(this, "Label1(0)", "Vref (1.25V - Vcc)"), 0, 1, 1, 2);
     fields->addWidget(m_text1, 1, 1);
     fields->addWidget(make_label(this, "Label1(5)", "V"), 1, 2);
-    fields->addWidget(make_label(this, "Label1(1)", "LED Current (mA)"), 2, 1, 1, 2);
-    fields->addWidget(m_text2, 3, 1);
-    fields->addWidget(make_label(this, "Label1(6)", "mA"), 3, 2);
-    fields->addWidget(command1, 1, 3, 3, 1, Qt::AlignVCenter);
-    fields->setRowMinimumHeight(4, 14);
-    fields->addWidget(heading, 5, 1, 1, 2);
-    fields->addWidget(make_label(this, "Label1(3)", "R1"), 6, 0);
-    fields->addWidget(m_text3, 6, 1);
-    fields->addWidget(make_label(this, "Label1(7)", "k"), 6, 2);
-    fields->addWidget(make_label(this, "Label1(4)", "R2"), 7, 0);
-    fields->addWidget(m_text4, 7, 1);
-    fields->addWidget(make_label(this, "Label1(8)", "k"), 7, 2);
-    fields->addWidget(command2, 6, 3, 2, 1, Qt::AlignVCenter);
+    fields->setRowMinimumHeight(2, 6);
+    fields->addWidget(make_label(this, "Label1(1)", "LED Current (mA)"), 3, 1, 1, 2);
+    fields->addWidget(m_text2, 4, 1);
+    fields->addWidget(make_label(this, "Label1(6)", "mA"), 4, 2);
+    fields->addWidget(command1, 1, 3, 4, 1, Qt::AlignVCenter);
+    fields->setRowMinimumHeight(5, 12);
+    fields->addWidget(heading, 6, 1, 1, 2);
+    fields->addWidget(make_label(this, "Label1(3)", "R1"), 7, 0);
+    fields->addWidget(m_text3, 7, 1);
+    fields->addWidget(make_label(this, "Label1(7)", "k"), 7, 2);
+    fields->addWidget(make_label(this, "Label1(4)", "R2"), 8, 0);
+    fields->addWidget(m_text4, 8, 1);
+    fields->addWidget(make_label(this, "Label1(8)", "k"), 8, 2);
+    fields->addWidget(command2, 7, 3, 2, 1, Qt::AlignVCenter);
     fields->setColumnMinimumWidth(2, 22);
     fields->setColumnMinimumWidth(3, 130);
+    // A wider window leaves the spare width beside the controls, so each
+    // caption stays next to its field.
+    fields->setColumnStretch(4, 1);
 
     auto* instructions = make_label(this, "Label3",
         "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage "
@@ -100,8 +116,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     instructions->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
+    left->setSpacing(0);
     left->addLayout(fields);
-    left->addSpacing(16);
+    left->addSpacing(20);
     left->addWidget(instructions);
     left->addStretch();
 
@@ -117,10 +134,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     link_font.setBold(true);
     m_label2->setFont(link_font);
     m_label2->setCursor(Qt::PointingHandCursor);
-    // Wide enough for the address, so that showing it moves nothing.
-    m_label2->setMinimumWidth(
-        QFontMetrics(link_font).horizontalAdvance(" " + common::to_qt(maker_web_address)) + 4);
-    m_label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as its caption, so that only the caption answers the pointer;
+    // it sits alone at the right, so the longer address moves nothing else.
+    m_label2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     common::on_event(m_label2, QEvent::MouseMove, [this] { label2_mouse_move(); });
     m_label2->on_click([this] { label2_click(); });
 
@@ -136,6 +152,9 @@ Form1::Form1(common::ProgramStarter& starter, QWidget* parent)
     window->addLayout(left, 1);
     window->addLayout(right);
 
+    // The instruction text wraps, and the layout's own minimum leaves that
+    // out: never smaller than the size that shows every control whole.
+    setMinimumSize(sizeHint());
     setMouseTracking(true);
     form_load();
 }
@@ -194,8 +213,10 @@ void Form1::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::
 
     // Only the fields the calculation wrote change.
     auto show = [](QLineEdit* field, const std::string& text) {
-        if (to_text(field->text()) != text)
+        if (to_text(field->text()) != text) {
             field->setText(common::to_qt(text));
+            field->setCursorPosition(0);
+        }
     };
     show(m_text1, fields.text1);
     show(m_text2, fields.text2);

@@ -130,6 +130,21 @@ TEST(BarGraph, MessagesNameTheFieldAndTheReason)
         "\"five\" in \"Vref (1.25V - Vcc)\" is not a number. Write numbers like 1,25.");
     BarFields zero { "", "", "0", "1" };
     EXPECT_NE(calc_actual(zero)->message.find("divide by zero"), std::string::npos);
+
+    // A long paste is quoted by its start, so the message stays readable;
+    // a character of several bytes is never cut in half.
+    BarFields pasted { "", "", "", std::string(300, '9') + "x" };
+    EXPECT_EQ(calc_actual(pasted)->message,
+        "\"" + std::string(20, '9') + "\u2026\" in \"R2\" is not a number. Write numbers like 1.25.");
+    std::string accents;
+    for (int i = 0; i < 30; ++i)
+        accents += "\u00e9";
+    BarFields accented { "", accents, "", "" };
+    EXPECT_EQ(calc_ideal(accented)->message,
+        "\"" + accents.substr(0, 40)
+            + "\u2026\" in \"LED Current (mA)\" is not a number. Write numbers like 1.25.");
+    BarFields huge { "", "", "", "1" + std::string(400, '0') };
+    EXPECT_EQ(calc_actual(huge)->message, "\"1" + std::string(19, '0') + "\u2026\" in \"R2\" is too large.");
 }
 
 TEST(BarGraph, WebsiteCommandLine) { EXPECT_EQ(website_command_line(), "shelexec http://www.vandra.com.au"); }

@@ -151,6 +151,77 @@ TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
     EXPECT_EQ(visited, QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
 }
 
+TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
+{
+    QApplication::setActiveWindow(&window);
+    type(1, "5");
+    type(2, "10");
+    QTest::keyClick(text(2), Qt::Key_Return);
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" })) << "Enter in the current field";
+    type(3, "0.5");
+    type(4, "0.8");
+    QTest::keyClick(text(3), Qt::Key_Enter);
+    EXPECT_EQ(fields(), QStringList({ "3.31", "26.50", "0.5", "0.8" })) << "Enter in a resistor field";
+
+    type(1, "5");
+    type(2, "10");
+    auto* command1 = control<QPushButton>("Command1");
+    command1->setFocus();
+    QTest::keyClick(command1, Qt::Key_Return);
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" })) << "Enter on Calculate Ideal";
+    type(3, "0.5");
+    type(4, "0.8");
+    auto* command2 = control<QPushButton>("Command2");
+    command2->setFocus();
+    QTest::keyClick(command2, Qt::Key_Enter);
+    EXPECT_EQ(fields(), QStringList({ "3.31", "26.50", "0.5", "0.8" })) << "Enter on Calculate Actual";
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
+{
+    // A current a hair below Vref / 2.2 gives a large negative R1.
+    type(1, "5");
+    type(2, "2.27272727");
+    click("Command1");
+    QString r1 = text(3)->text();
+    ASSERT_EQ(r1, "-4583333496.88");
+    int room = text(3)->width() - 12; // frame and text margins
+    EXPECT_LE(QFontMetrics(text(3)->font()).horizontalAdvance(r1), room) << "the whole of R1 fits";
+
+    // Longer than any field: the sign and the leading digits stay in view.
+    type(2, "2.272727272727");
+    click("Command1");
+    ASSERT_TRUE(text(3)->text().startsWith("-4")) << text(3)->text().toStdString();
+    EXPECT_EQ(text(3)->cursorPosition(), 0);
+}
+
+TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
+{
+    window.resize(100, 100);
+    QApplication::processEvents();
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_GE(text(number)->height(), text(number)->sizeHint().height()) << "Text" << number;
+    QLabel* instructions = label("Label3");
+    EXPECT_GE(instructions->height(), instructions->heightForWidth(instructions->width()));
+    EXPECT_LE(instructions->geometry().bottom(), window.height());
+
+    window.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_LE(text(3)->x() - label("Label1(3)")->geometry().right(), 20) << "R1 stays beside its field";
+    EXPECT_LE(control<QPushButton>("Command1")->width(), 200);
+}
+
+TEST_F(BarvionWindow, EachCaptionAboveAFieldSitsCloserToItThanToTheFieldBefore)
+{
+    int vref_to_text1 = text(1)->y() - label("Label1(0)")->geometry().bottom();
+    int text1_to_current = label("Label1(1)")->y() - text(1)->geometry().bottom();
+    int current_to_text2 = text(2)->y() - label("Label1(1)")->geometry().bottom();
+    EXPECT_LT(vref_to_text1, text1_to_current);
+    EXPECT_LT(current_to_text2, text1_to_current);
+    EXPECT_LE(text(4)->y() - text(3)->geometry().bottom(), 10) << "R1 and R2 read as one group";
+}
+
 TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 {
     struct Example {
@@ -302,6 +373,17 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
     QTest::mouseClick(label("Label2"), Qt::RightButton);
     QTest::mouseClick(label("Label4"), Qt::LeftButton);
     EXPECT_EQ(starter.requests.size(), 2u) << "only a left click on the link starts it";
+
+    // The blank to the left of " Vandra", where the longer address would
+    // reach, is window background.
+    QLabel* link = label("Label2");
+    QFontMetrics metrics(link->font());
+    QPoint blank(link->geometry().right() - metrics.horizontalAdvance(" http://www.vandra.com.au") + 4,
+        link->geometry().center().y());
+    QWidget* under = window.childAt(blank);
+    QTest::mouseClick(
+        under ? under : &window, Qt::LeftButton, {}, under ? under->mapFrom(&window, blank) : blank);
+    EXPECT_EQ(starter.requests.size(), 2u) << "a click beside the caption starts nothing";
 }
 
 // The real starter finds a stand-in shelexec in the program's own folder, as
