@@ -125,6 +125,7 @@ TobrinMainWindow::TobrinMainWindow(
     layout->addWidget(line1);
     layout->addWidget(make_clock_row());
     layout->addWidget(make_grid());
+    layout->addStretch(); // a taller window leaves the clock row and the grid together at the top
     setCentralWidget(central);
 
     load_jobs(m_jobs);

@@ -160,6 +160,24 @@ TEST_F(MainWindowTest, ALongValueIsKeptWhole)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ command, "01:00" }));
 }
 
+TEST_F(MainWindowTest, ATallerWindowKeepsTheClockRowAndTheGridTogether)
+{
+    TobrinMainWindow& window = open_window();
+    auto top_of = [&](const char* name) {
+        auto* widget = window.findChild<QWidget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget->mapTo(&window, QPoint(0, 0)).y();
+    };
+    const int label1 = top_of("Label1"), label2 = top_of("Label2"), label3 = top_of("Label3");
+    const int row1 = top_of("Text1(0)");
+    window.resize(window.width() + 200, window.height() + 300);
+    QApplication::processEvents();
+    EXPECT_EQ(top_of("Label1"), label1);
+    EXPECT_EQ(top_of("Label2"), label2);
+    EXPECT_EQ(top_of("Label3"), label3);
+    EXPECT_EQ(top_of("Text1(0)"), row1);
+}
+
 struct HeadingCase {
     const char* label;
     const char* title;
