@@ -150,6 +150,58 @@ TEST_F(BrowserTest, OneSeparatorBetweenFolderAndFileAlsoAtTheRoot)
     EXPECT_EQ(field("Text1(1)")->text(), "/");
 }
 
+TEST_F(BrowserTest, EachOpeningShowsWhatTheFolderHoldsNow)
+{
+    FileBrowserWindow* browser = browse_row(0);
+    browser->set_folder(m_folder_text + "/tools");
+    select_file(browser, "backup.sh");
+    QTest::keyClick(browser, Qt::Key_Escape);
+
+    // Files and folders made while the browser was hidden are there when it opens again.
+    put_bytes("tools/made later.sh", "");
+    std::filesystem::create_directories("tools/new folder");
+    browse_row(0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools");
+    EXPECT_EQ(files_shown(browser), (QStringList { "backup.sh", "made later.sh" }));
+    auto* file1 = control<QListWidget>(browser, "File1");
+    ASSERT_NE(file1->currentItem(), nullptr);
+    EXPECT_EQ(file1->currentItem()->text(), "backup.sh"); // the choice is kept
+    auto* dir1 = control<QTreeWidget>(browser, "Dir1");
+    EXPECT_EQ(dir1->findItems("new folder", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    QTest::keyClick(browser, Qt::Key_Escape);
+
+    // A folder removed meanwhile gives way to the nearest folder above it that is still there.
+    browser->set_folder(m_folder_text + "/tools/new folder");
+    std::filesystem::remove("tools/new folder");
+    browse_row(0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools");
+    EXPECT_EQ(files_shown(browser), (QStringList { "backup.sh", "made later.sh" }));
+}
+
+TEST_F(BrowserTest, EnterOnAFolderOpensItAndLeavesTheRowAlone)
+{
+    type_into("Text1(3)", "keep me");
+    FileBrowserWindow* browser = browse_row(3);
+    browser->set_folder(m_folder_text + "/tools");
+    auto* dir1 = control<QTreeWidget>(browser, "Dir1");
+    auto found = dir1->findItems("sub folder", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    dir1->setCurrentItem(found.front());
+    dir1->setFocus();
+    QTest::keyClick(dir1, Qt::Key_Return);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder");
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(field("Text1(3)")->text(), "keep me");
+
+    // Enter on a file still picks it.
+    auto* file1 = control<QListWidget>(browser, "File1");
+    select_file(browser, "other");
+    file1->setFocus();
+    QTest::keyClick(file1, Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(field("Text1(3)")->text(), "\"" + m_folder_text + "/tools/sub folder/other\"");
+}
+
 TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt)
 {
     open_window();
