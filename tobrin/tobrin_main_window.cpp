@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -72,6 +73,32 @@ private:
     bool m_double_click { false };
 };
 
+// Keeps a grid field to one line, as each value is one line of tobrin.ini:
+// a line end (LF or CR LF) that comes in by paste becomes one blank. A lone
+// CR is no line end in the file and stays as it is.
+class SingleLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override
+    {
+        if (!input.contains(u'\n'))
+            return Acceptable;
+        QString line;
+        int new_position = position;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                if (i < position)
+                    --new_position;
+                continue; // its LF makes the blank
+            }
+            line += input[i] == u'\n' ? QChar(u' ') : input[i];
+        }
+        input = line;
+        position = std::min<int>(new_position, int(line.size()));
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 QPixmap clock_picture(int size)
@@ -113,6 +140,7 @@ TobrinMainWindow::TobrinMainWindow(
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     make_menus();
+    m_single_line = new SingleLine(this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -191,6 +219,7 @@ QLineEdit* TobrinMainWindow::make_field(int row, Field field, const QString& con
     auto* edit = new QLineEdit;
     // Values of any length: a loaded text is never cut to the widget's usual limit.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(m_single_line);
     name_control(edit, element(control, row), QString("%1 %2").arg(heading).arg(row + 1));
     connect(edit, &QLineEdit::textChanged, this,
         [this, row, field](const QString& text) { m_jobs[row].*field = to_text(text); });

@@ -4,6 +4,7 @@
 #include "snapshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -176,6 +177,22 @@ TEST_F(MainWindowTest, ATallerWindowKeepsTheClockRowAndTheGridTogether)
     EXPECT_EQ(top_of("Label2"), label2);
     EXPECT_EQ(top_of("Label3"), label3);
     EXPECT_EQ(top_of("Text1(0)"), row1);
+}
+
+TEST_F(MainWindowTest, APastedLineBreakBecomesABlankAndTheFileKeepsItsFiftyLines)
+{
+    TobrinMainWindow& window = open_window();
+    QApplication::clipboard()->setText("touch a\nb\r\nc d");
+    QLineEdit* edit = field("Text1(0)");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "touch a b c d");
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size()); // after what was pasted
+    EXPECT_EQ(window.jobs()[0].command, "touch a b c d");
+    type_into("Text2(0)", "12:00");
+    MessageRecorder messages;
+    menu_item("file_save")->trigger();
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "touch a b c d", "12:00" }));
 }
 
 struct HeadingCase {
