@@ -209,8 +209,7 @@ QLabel* TobrinMainWindow::make_heading(const QString& name, const QString& capti
     auto* label = new QLabel(caption);
     label->setObjectName(name);
     label->setCursor(Qt::CrossCursor);
-    common::on_event(
-        label, QEvent::MouseButtonRelease, [this, caption, help] { heading_click(caption, help); });
+    new LeftClick(label, [this, caption, help] { heading_click(caption, help); });
     return label;
 }
 

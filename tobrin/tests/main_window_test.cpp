@@ -238,6 +238,10 @@ TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
         EXPECT_EQ(messages.last().text, c.text);
         EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
         EXPECT_EQ(messages.last().icon, MessageIcon::None);
+        // Like the fields, a heading answers the left button only.
+        QTest::mouseClick(label, Qt::RightButton);
+        QTest::mouseClick(label, Qt::MiddleButton);
+        EXPECT_EQ(messages.count(), 1u) << c.label;
     }
 }
 
