@@ -6,6 +6,7 @@
 #include "quick_help_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -406,9 +407,11 @@ bool TobrinMainWindow::save_table()
 {
     if (save_jobs(m_jobs))
         return true;
+    // The file sits in the folder the program was started in, which the user may not know.
     common::show_message(this,
-        "The jobs could not be saved in tobrin.ini, so the file keeps what it held before.\r\n"
-        "Check that the file and its folder can be written, then save again.",
+        QString("The jobs could not be saved in %1, so the file keeps what it held before.\r\n"
+                "Check that the file and its folder can be written, then save again.")
+            .arg(QDir::current().absoluteFilePath("tobrin.ini")),
         "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
     return false;
 }

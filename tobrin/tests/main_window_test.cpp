@@ -360,7 +360,10 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().title, "tobrin");
     EXPECT_EQ(messages.last().icon, MessageIcon::Stop);
-    EXPECT_TRUE(messages.last().text.startsWith("The jobs could not be saved in tobrin.ini"));
+    // The message names the file with its folder, the one the program was started in.
+    EXPECT_TRUE(messages.last().text.startsWith(
+        "The jobs could not be saved in " + QString::fromStdString(file_path("tobrin.ini")) + ", "))
+        << messages.last().text.toStdString();
 
     messages.clear();
     EXPECT_FALSE(window.close()); // Yes, but the save fails
