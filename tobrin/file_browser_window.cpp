@@ -126,7 +126,7 @@ void FileBrowserWindow::set_folder(const QString& folder)
             parent = item;
         }
     }
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         auto* item = new QTreeWidgetItem(parent, { name });
         item->setData(0, path_role, dir.filePath(name));
     }

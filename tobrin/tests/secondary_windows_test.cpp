@@ -103,6 +103,15 @@ TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick)
     emit dir1->itemActivated(found.front(), 0);
     EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder");
     EXPECT_EQ(files_shown(browser), (QStringList { "other", "run me" }));
+
+    // Hidden folders are listed as hidden files are, so a program kept in one can be picked.
+    std::filesystem::create_directories("tools/sub folder/.bin");
+    browser->set_folder(browser->folder());
+    auto hidden = dir1->findItems(".bin", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hidden.size(), 1);
+    emit dir1->itemActivated(hidden.front(), 0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder/.bin");
+    browser->set_folder(m_folder_text + "/tools/sub folder");
     save_snapshot(*browser, "tobrin_file_browser");
 
     // A drive that cannot be opened puts the list back on the folder's drive.
