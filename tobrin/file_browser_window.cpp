@@ -88,6 +88,7 @@ void FileBrowserWindow::fill_drives()
     }
     drives.sort();
     m_showing_drive = true;
+    m_drive1->clear();
     m_drive1->addItems(drives);
     m_showing_drive = false;
 }
@@ -159,11 +160,13 @@ void FileBrowserWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-// The browser lives on hidden between openings; each opening shows what the
-// folder holds now, with the same file chosen when it is still there. A
-// folder removed meanwhile gives way to the nearest one above it.
+// The browser lives on hidden between openings; each opening shows the
+// drives mounted now and what the folder holds now, with the same file chosen
+// when it is still there. A folder removed meanwhile gives way to the nearest
+// one above it.
 void FileBrowserWindow::reread_folder()
 {
+    fill_drives();
     QListWidgetItem* item = m_file1->currentItem();
     const QString chosen = item != nullptr && item->isSelected() ? item->text() : QString();
     QString folder = m_folder;

@@ -179,6 +179,14 @@ TEST_F(BrowserTest, EachOpeningShowsWhatTheFolderHoldsNow)
     EXPECT_EQ(dir1->findItems("new folder", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
     QTest::keyClick(browser, Qt::Key_Escape);
 
+    // So is the drive list: a volume no longer mounted is gone from it.
+    auto* drive1 = control<QComboBox>(browser, "Drive1");
+    drive1->addItem("/no/longer/mounted/");
+    browse_row(0);
+    EXPECT_EQ(drive1->findText("/no/longer/mounted/"), -1);
+    EXPECT_EQ(drive1->currentText(), "/");
+    QTest::keyClick(browser, Qt::Key_Escape);
+
     // A folder removed meanwhile gives way to the nearest folder above it that is still there.
     browser->set_folder(m_folder_text + "/tools/new folder");
     std::filesystem::remove("tools/new folder");
