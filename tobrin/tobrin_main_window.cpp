@@ -44,9 +44,10 @@ QFont bold(QFont font)
 }
 
 // Calls a handler when the left button is released over a widget: a
-// click. The other buttons keep their own meaning (context menu, paste). A
-// double click counts as one click, as on any desktop: the release that ends
-// its second press is no click of its own.
+// click. The other buttons keep their own meaning (context menu, paste), and
+// a press dragged off the widget before its release is no click. A double
+// click counts as one click, as on any desktop: the release that ends its
+// second press is no click of its own.
 class LeftClick final : public QObject {
 public:
     LeftClick(QWidget* target, std::function<void()> handler)
@@ -63,7 +64,9 @@ protected:
             m_double_click = true;
         if (event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (!std::exchange(m_double_click, false))
+            const bool over = static_cast<QWidget*>(parent())->rect().contains(
+                static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!std::exchange(m_double_click, false) && over)
                 m_handler();
         }
         return false;

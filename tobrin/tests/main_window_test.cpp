@@ -113,6 +113,18 @@ TEST_F(MainWindowTest, OnlyTheLeftButtonClicks)
     }
 }
 
+TEST_F(MainWindowTest, APressDraggedOffAFieldIsNoClick)
+{
+    put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "" }));
+    TobrinMainWindow& window = open_window();
+    for (const char* name : { "Text3(0)", "Text4(0)" }) {
+        QLineEdit* edit = field(name);
+        QTest::mousePress(edit, Qt::LeftButton);
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(edit->width() + 20, edit->height() / 2));
+    }
+    EXPECT_EQ(window.jobs()[0], (Job { "prog", "", "Y", "Min", "" }));
+}
+
 TEST_F(MainWindowTest, ADoubleClickTogglesOnce)
 {
     put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "" }));
