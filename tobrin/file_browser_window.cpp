@@ -5,9 +5,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -68,6 +70,7 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
 
     connect(m_drive1, &QComboBox::currentIndexChanged, this, &FileBrowserWindow::drive1_change);
     connect(m_dir1, &QTreeWidget::itemActivated, this, &FileBrowserWindow::dir1_activated);
+    m_dir1->installEventFilter(this);
     connect(m_file1, &QListWidget::itemActivated, this, [this] { command2_click(); });
     connect(m_command1, &QPushButton::clicked, this, &FileBrowserWindow::command1_click);
     connect(m_command2, &QPushButton::clicked, this, &FileBrowserWindow::command2_click);
@@ -85,6 +88,7 @@ void FileBrowserWindow::fill_drives()
     }
     drives.sort();
     m_showing_drive = true;
+    m_drive1->clear();
     m_drive1->addItems(drives);
     m_showing_drive = false;
 }
@@ -123,7 +127,7 @@ void FileBrowserWindow::set_folder(const QString& folder)
             parent = item;
         }
     }
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         auto* item = new QTreeWidgetItem(parent, { name });
         item->setData(0, path_role, dir.filePath(name));
     }
@@ -148,6 +152,49 @@ void FileBrowserWindow::dir1_activated(QTreeWidgetItem* item)
 {
     if (item != nullptr)
         set_folder(item->data(0, path_role).toString());
+}
+
+void FileBrowserWindow::showEvent(QShowEvent* event)
+{
+    reread_folder();
+    QDialog::showEvent(event);
+}
+
+// The browser lives on hidden between openings; each opening shows the
+// drives mounted now and what the folder holds now, with the same file chosen
+// when it is still there. A folder removed meanwhile gives way to the nearest
+// one above it.
+void FileBrowserWindow::reread_folder()
+{
+    fill_drives();
+    QListWidgetItem* item = m_file1->currentItem();
+    const QString chosen = item != nullptr && item->isSelected() ? item->text() : QString();
+    QString folder = m_folder;
+    while (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            break;
+        folder = above;
+    }
+    set_folder(folder);
+    if (chosen.isEmpty())
+        return;
+    const auto found = m_file1->findItems(chosen, Qt::MatchExactly);
+    if (!found.isEmpty())
+        m_file1->setCurrentItem(found.front());
+}
+
+// Enter on a folder opens it, as a double click does; it does not also press Ok.
+bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            dir1_activated(m_dir1->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FileBrowserWindow::dir1_change()

@@ -33,7 +33,12 @@ signals:
 public slots:
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void reread_folder();
     void fill_drives();
     void show_drive_of_folder();
     void drive1_change(int index);

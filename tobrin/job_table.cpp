@@ -2,6 +2,7 @@
 
 #include "text_file.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 namespace tobrin {
@@ -41,7 +42,15 @@ bool save_jobs(const JobTable& jobs, const std::string& path)
     // file the user may not write to; such a file is refused as writing it would be.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return false;
-    common::AtomicFile file(path);
+    // Nor should the rename replace a link with a file: the file it points to is the one saved.
+    std::string target = path;
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error)
+            target = resolved.string();
+    }
+    common::AtomicFile file(target);
     for (const Job& job : jobs) {
         for (const std::string* field : fields_of(job))
             file.write_line(*field);

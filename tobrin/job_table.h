@@ -33,7 +33,8 @@ enum class FreeField { time, days };
 // the 50th are ignored. A lone LF also ends a line.
 void load_jobs(JobTable& jobs, const std::string& path = settings_file);
 
-// Writes all 50 values through a temporary file renamed over the old one.
+// Writes all 50 values through a temporary file renamed over the old one
+// (over the file it points to, when the old one is a link).
 // False, with the old file untouched, when the file could not be written or
 // is one the user may not write to.
 bool save_jobs(const JobTable& jobs, const std::string& path = settings_file);

@@ -6,6 +6,7 @@
 #include "quick_help_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -42,9 +44,10 @@ QFont bold(QFont font)
 }
 
 // Calls a handler when the left button is released over a widget: a
-// click. The other buttons keep their own meaning (context menu, paste). A
-// double click counts as one click, as on any desktop: the release that ends
-// its second press is no click of its own.
+// click. The other buttons keep their own meaning (context menu, paste), and
+// a press dragged off the widget before its release is no click. A double
+// click counts as one click, as on any desktop: the release that ends its
+// second press is no click of its own.
 class LeftClick final : public QObject {
 public:
     LeftClick(QWidget* target, std::function<void()> handler)
@@ -61,7 +64,9 @@ protected:
             m_double_click = true;
         if (event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (!std::exchange(m_double_click, false))
+            const bool over = static_cast<QWidget*>(parent())->rect().contains(
+                static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!std::exchange(m_double_click, false) && over)
                 m_handler();
         }
         return false;
@@ -70,6 +75,32 @@ protected:
 private:
     std::function<void()> m_handler;
     bool m_double_click { false };
+};
+
+// Keeps a grid field to one line, as each value is one line of tobrin.ini:
+// a line end (LF or CR LF) that comes in by paste becomes one blank. A lone
+// CR is no line end in the file and stays as it is.
+class SingleLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override
+    {
+        if (!input.contains(u'\n'))
+            return Acceptable;
+        QString line;
+        int new_position = position;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                if (i < position)
+                    --new_position;
+                continue; // its LF makes the blank
+            }
+            line += input[i] == u'\n' ? QChar(u' ') : input[i];
+        }
+        input = line;
+        position = std::min<int>(new_position, int(line.size()));
+        return Acceptable;
+    }
 };
 
 } // namespace
@@ -113,6 +144,7 @@ TobrinMainWindow::TobrinMainWindow(
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     make_menus();
+    m_single_line = new SingleLine(this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -125,6 +157,7 @@ TobrinMainWindow::TobrinMainWindow(
     layout->addWidget(line1);
     layout->addWidget(make_clock_row());
     layout->addWidget(make_grid());
+    layout->addStretch(); // a taller window leaves the clock row and the grid together at the top
     setCentralWidget(central);
 
     load_jobs(m_jobs);
@@ -180,8 +213,7 @@ QLabel* TobrinMainWindow::make_heading(const QString& name, const QString& capti
     auto* label = new QLabel(caption);
     label->setObjectName(name);
     label->setCursor(Qt::CrossCursor);
-    common::on_event(
-        label, QEvent::MouseButtonRelease, [this, caption, help] { heading_click(caption, help); });
+    new LeftClick(label, [this, caption, help] { heading_click(caption, help); });
     return label;
 }
 
@@ -190,6 +222,7 @@ QLineEdit* TobrinMainWindow::make_field(int row, Field field, const QString& con
     auto* edit = new QLineEdit;
     // Values of any length: a loaded text is never cut to the widget's usual limit.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(m_single_line);
     name_control(edit, element(control, row), QString("%1 %2").arg(heading).arg(row + 1));
     connect(edit, &QLineEdit::textChanged, this,
         [this, row, field](const QString& text) { m_jobs[row].*field = to_text(text); });
@@ -377,9 +410,11 @@ bool TobrinMainWindow::save_table()
 {
     if (save_jobs(m_jobs))
         return true;
+    // The file sits in the folder the program was started in, which the user may not know.
     common::show_message(this,
-        "The jobs could not be saved in tobrin.ini, so the file keeps what it held before.\r\n"
-        "Check that the file and its folder can be written, then save again.",
+        QString("The jobs could not be saved in %1, so the file keeps what it held before.\r\n"
+                "Check that the file and its folder can be written, then save again.")
+            .arg(QDir::current().absoluteFilePath("tobrin.ini")),
         "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
     return false;
 }

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QValidator;
 
 namespace tobrin {
 
@@ -73,6 +74,7 @@ private:
     QAction* m_timer_enable { nullptr };
     QTimer* m_timer1 { nullptr };
     int m_browse_row { 0 };
+    QValidator* m_single_line { nullptr };
     bool m_ending { false };
     FileBrowserWindow* m_form2 { nullptr }; // hidden between uses, never closed
     QPointer<QuickHelpWindow> m_form1;

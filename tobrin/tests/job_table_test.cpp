@@ -139,6 +139,25 @@ TEST(SaveJobs, AFileTheUserMayNotWriteIsNotReplaced)
     EXPECT_EQ(bytes_of("tobrin.ini"), "old\r\n");
 }
 
+TEST(SaveJobs, ALinkedFileIsWrittenWhereTheLinkPoints)
+{
+    TemporaryCurrentFolder folder;
+    std::filesystem::create_directory("kept elsewhere");
+    put_bytes("kept elsewhere/jobs.ini", "old\r\n");
+    std::filesystem::create_symlink("kept elsewhere/jobs.ini", "tobrin.ini");
+    JobTable jobs;
+    jobs[0].command = "new";
+    ASSERT_TRUE(save_jobs(jobs));
+    EXPECT_TRUE(std::filesystem::is_symlink("tobrin.ini")); // the link stays a link
+    EXPECT_EQ(bytes_of("kept elsewhere/jobs.ini").substr(0, 5), "new\r\n");
+    JobTable loaded;
+    load_jobs(loaded);
+    EXPECT_EQ(loaded, jobs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("kept elsewhere"),
+                  std::filesystem::directory_iterator {}),
+        1); // no temporary file left behind
+}
+
 enum class Click { run, style, time, days };
 
 struct ClickCase {

@@ -4,6 +4,7 @@
 #include "snapshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -112,6 +113,18 @@ TEST_F(MainWindowTest, OnlyTheLeftButtonClicks)
     }
 }
 
+TEST_F(MainWindowTest, APressDraggedOffAFieldIsNoClick)
+{
+    put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "" }));
+    TobrinMainWindow& window = open_window();
+    for (const char* name : { "Text3(0)", "Text4(0)" }) {
+        QLineEdit* edit = field(name);
+        QTest::mousePress(edit, Qt::LeftButton);
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(edit->width() + 20, edit->height() / 2));
+    }
+    EXPECT_EQ(window.jobs()[0], (Job { "prog", "", "Y", "Min", "" }));
+}
+
 TEST_F(MainWindowTest, ADoubleClickTogglesOnce)
 {
     put_bytes("tobrin.ini", fifty_lines({ "prog", "", "Y", "Min", "" }));
@@ -160,6 +173,40 @@ TEST_F(MainWindowTest, ALongValueIsKeptWhole)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ command, "01:00" }));
 }
 
+TEST_F(MainWindowTest, ATallerWindowKeepsTheClockRowAndTheGridTogether)
+{
+    TobrinMainWindow& window = open_window();
+    auto top_of = [&](const char* name) {
+        auto* widget = window.findChild<QWidget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget->mapTo(&window, QPoint(0, 0)).y();
+    };
+    const int label1 = top_of("Label1"), label2 = top_of("Label2"), label3 = top_of("Label3");
+    const int row1 = top_of("Text1(0)");
+    window.resize(window.width() + 200, window.height() + 300);
+    QApplication::processEvents();
+    EXPECT_EQ(top_of("Label1"), label1);
+    EXPECT_EQ(top_of("Label2"), label2);
+    EXPECT_EQ(top_of("Label3"), label3);
+    EXPECT_EQ(top_of("Text1(0)"), row1);
+}
+
+TEST_F(MainWindowTest, APastedLineBreakBecomesABlankAndTheFileKeepsItsFiftyLines)
+{
+    TobrinMainWindow& window = open_window();
+    QApplication::clipboard()->setText("touch a\nb\r\nc d");
+    QLineEdit* edit = field("Text1(0)");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "touch a b c d");
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size()); // after what was pasted
+    EXPECT_EQ(window.jobs()[0].command, "touch a b c d");
+    type_into("Text2(0)", "12:00");
+    MessageRecorder messages;
+    menu_item("file_save")->trigger();
+    EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "touch a b c d", "12:00" }));
+}
+
 struct HeadingCase {
     const char* label;
     const char* title;
@@ -203,6 +250,10 @@ TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
         EXPECT_EQ(messages.last().text, c.text);
         EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
         EXPECT_EQ(messages.last().icon, MessageIcon::None);
+        // Like the fields, a heading answers the left button only.
+        QTest::mouseClick(label, Qt::RightButton);
+        QTest::mouseClick(label, Qt::MiddleButton);
+        EXPECT_EQ(messages.count(), 1u) << c.label;
     }
 }
 
@@ -321,7 +372,10 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().title, "tobrin");
     EXPECT_EQ(messages.last().icon, MessageIcon::Stop);
-    EXPECT_TRUE(messages.last().text.startsWith("The jobs could not be saved in tobrin.ini"));
+    // The message names the file with its folder, the one the program was started in.
+    EXPECT_TRUE(messages.last().text.startsWith(
+        "The jobs could not be saved in " + QString::fromStdString(file_path("tobrin.ini")) + ", "))
+        << messages.last().text.toStdString();
 
     messages.clear();
     EXPECT_FALSE(window.close()); // Yes, but the save fails

@@ -103,6 +103,15 @@ TEST_F(BrowserTest, FoldersAreChosenInTheTreeAndFilesPickedByDoubleClick)
     emit dir1->itemActivated(found.front(), 0);
     EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder");
     EXPECT_EQ(files_shown(browser), (QStringList { "other", "run me" }));
+
+    // Hidden folders are listed as hidden files are, so a program kept in one can be picked.
+    std::filesystem::create_directories("tools/sub folder/.bin");
+    browser->set_folder(browser->folder());
+    auto hidden = dir1->findItems(".bin", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hidden.size(), 1);
+    emit dir1->itemActivated(hidden.front(), 0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder/.bin");
+    browser->set_folder(m_folder_text + "/tools/sub folder");
     save_snapshot(*browser, "tobrin_file_browser");
 
     // A drive that cannot be opened puts the list back on the folder's drive.
@@ -148,6 +157,66 @@ TEST_F(BrowserTest, OneSeparatorBetweenFolderAndFileAlsoAtTheRoot)
     control<QListWidget>(browser, "File1")->clearSelection();
     QTest::mouseClick(control<QPushButton>(browser, "Command2"), Qt::LeftButton);
     EXPECT_EQ(field("Text1(1)")->text(), "/");
+}
+
+TEST_F(BrowserTest, EachOpeningShowsWhatTheFolderHoldsNow)
+{
+    FileBrowserWindow* browser = browse_row(0);
+    browser->set_folder(m_folder_text + "/tools");
+    select_file(browser, "backup.sh");
+    QTest::keyClick(browser, Qt::Key_Escape);
+
+    // Files and folders made while the browser was hidden are there when it opens again.
+    put_bytes("tools/made later.sh", "");
+    std::filesystem::create_directories("tools/new folder");
+    browse_row(0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools");
+    EXPECT_EQ(files_shown(browser), (QStringList { "backup.sh", "made later.sh" }));
+    auto* file1 = control<QListWidget>(browser, "File1");
+    ASSERT_NE(file1->currentItem(), nullptr);
+    EXPECT_EQ(file1->currentItem()->text(), "backup.sh"); // the choice is kept
+    auto* dir1 = control<QTreeWidget>(browser, "Dir1");
+    EXPECT_EQ(dir1->findItems("new folder", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    QTest::keyClick(browser, Qt::Key_Escape);
+
+    // So is the drive list: a volume no longer mounted is gone from it.
+    auto* drive1 = control<QComboBox>(browser, "Drive1");
+    drive1->addItem("/no/longer/mounted/");
+    browse_row(0);
+    EXPECT_EQ(drive1->findText("/no/longer/mounted/"), -1);
+    EXPECT_EQ(drive1->currentText(), "/");
+    QTest::keyClick(browser, Qt::Key_Escape);
+
+    // A folder removed meanwhile gives way to the nearest folder above it that is still there.
+    browser->set_folder(m_folder_text + "/tools/new folder");
+    std::filesystem::remove("tools/new folder");
+    browse_row(0);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools");
+    EXPECT_EQ(files_shown(browser), (QStringList { "backup.sh", "made later.sh" }));
+}
+
+TEST_F(BrowserTest, EnterOnAFolderOpensItAndLeavesTheRowAlone)
+{
+    type_into("Text1(3)", "keep me");
+    FileBrowserWindow* browser = browse_row(3);
+    browser->set_folder(m_folder_text + "/tools");
+    auto* dir1 = control<QTreeWidget>(browser, "Dir1");
+    auto found = dir1->findItems("sub folder", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    dir1->setCurrentItem(found.front());
+    dir1->setFocus();
+    QTest::keyClick(dir1, Qt::Key_Return);
+    EXPECT_EQ(browser->folder(), m_folder_text + "/tools/sub folder");
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(field("Text1(3)")->text(), "keep me");
+
+    // Enter on a file still picks it.
+    auto* file1 = control<QListWidget>(browser, "File1");
+    select_file(browser, "other");
+    file1->setFocus();
+    QTest::keyClick(file1, Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(field("Text1(3)")->text(), "\"" + m_folder_text + "/tools/sub folder/other\"");
 }
 
 TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt)
