@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,18 @@ bool TextWriter::close()
 AtomicFile::AtomicFile(std::string target)
     : m_target(std::move(target))
 {
+    // The rename must not replace a link with a file: the file it points to
+    // is the one saved, and the link stays.
+    std::error_code error;
+    if (std::filesystem::is_symlink(m_target, error)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(m_target, error);
+        if (!error)
+            m_target = resolved.string();
+    }
+    // Nor may it replace a file the user may not write to: such a file is
+    // refused, as writing into it would be.
+    if (access(m_target.c_str(), F_OK) == 0 && access(m_target.c_str(), W_OK) != 0)
+        return;
     m_temporary = m_target + ".XXXXXX";
     int descriptor = mkstemp(m_temporary.data());
     if (descriptor < 0) {

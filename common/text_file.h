@@ -61,7 +61,9 @@ private:
 
 class AtomicFile {
 public:
-    // Opens a temporary file in the target's folder; ok() tells whether that worked.
+    // Opens a temporary file in the target's folder; ok() tells whether that
+    // worked. A target that is a link is saved where the link points; an
+    // existing target the user may not write to is refused (ok() is false).
     explicit AtomicFile(std::string target);
     ~AtomicFile(); // removes the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;

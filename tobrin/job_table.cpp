@@ -2,9 +2,6 @@
 
 #include "text_file.h"
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace tobrin {
 
 namespace {
@@ -38,19 +35,7 @@ void load_jobs(JobTable& jobs, const std::string& path)
 
 bool save_jobs(const JobTable& jobs, const std::string& path)
 {
-    // The new file is renamed over the old one, which would replace even a
-    // file the user may not write to; such a file is refused as writing it would be.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-        return false;
-    // Nor should the rename replace a link with a file: the file it points to is the one saved.
-    std::string target = path;
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error)
-            target = resolved.string();
-    }
-    common::AtomicFile file(target);
+    common::AtomicFile file(path);
     for (const Job& job : jobs) {
         for (const std::string* field : fields_of(job))
             file.write_line(*field);

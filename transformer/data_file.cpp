@@ -3,8 +3,6 @@
 #include "number_text.h"
 #include "text_file.h"
 
-#include <unistd.h>
-
 namespace transformer {
 
 std::string data_file_name(std::string_view typed)
@@ -23,10 +21,6 @@ bool data_file_exists(const std::string& path)
 
 bool save_data_file(const std::string& path, const std::string& name_line, const TransformerData& data)
 {
-    // The new file is renamed over the old one, which would replace even a
-    // file we may not write to; such a file is refused as writing it would be.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-        return false;
     common::AtomicFile file(path);
     file.write_line(name_line);
     for (const auto& field : data.fields)

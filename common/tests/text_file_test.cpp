@@ -131,6 +131,27 @@ TEST_F(TextFileTest, AtomicSaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(bytes_of(path("e.txt")), "old\r\n");
 }
 
+TEST_F(TextFileTest, AtomicSaveThroughALinkWritesTheFileItPointsTo)
+{
+    put_bytes(path("real.txt"), "old\r\n");
+    fs::create_symlink("real.txt", path("link.txt"));
+    ASSERT_TRUE(save_lines_atomically(path("link.txt"), { "new" }));
+    EXPECT_TRUE(fs::is_symlink(path("link.txt"))) << "the link stays a link";
+    EXPECT_EQ(bytes_of(path("real.txt")), "new\r\n");
+}
+
+TEST_F(TextFileTest, AtomicSaveRefusesAFileTheUserMayNotWrite)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    put_bytes(path("locked.txt"), "old\r\n");
+    fs::permissions(path("locked.txt"), fs::perms::owner_read);
+    AtomicFile file(path("locked.txt"));
+    EXPECT_FALSE(file.ok());
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(bytes_of(path("locked.txt")), "old\r\n");
+}
+
 TEST_F(TextFileTest, AtomicSaveIntoAMissingFolderFails)
 {
     AtomicFile file(path("no/such/folder/f.txt"));
