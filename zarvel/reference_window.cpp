@@ -4,6 +4,7 @@
 #include "reference_texts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,11 +14,13 @@ namespace zarvel {
 
 QFont reference_font()
 {
-    QFont font = QFontDatabase::families().contains("Courier New")
-        ? QFont("Courier New")
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Asking for Courier New by name lets the font matching put in its
+    // nearest installed equal (Liberation Mono, say) where it is missing.
+    QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(9);
     font.setBold(true);
     return font;
