@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,12 +46,15 @@ ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QStri
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A list to read, not to lay out: Tab goes on to Ok instead of typing.
+    m_text1->setTabChangesFocus(true);
     layout->addWidget(m_text1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_command1 = new QPushButton("&Ok", this);
     common::name_control(m_command1, "Command1", m_command1->text());
+    m_command1->setAutoDefault(true); // Enter on the focused button presses it
     connect(m_command1, &QPushButton::clicked, this, &ReferenceTextWindow::command1_click);
     buttons->addWidget(m_command1);
     layout->addLayout(buttons);
@@ -64,6 +68,15 @@ void ReferenceTextWindow::load(const std::string& text)
 }
 
 void ReferenceTextWindow::command1_click() { close(); }
+
+void ReferenceTextWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as Ok does.
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 PreferredWindow::PreferredWindow()
     : ReferenceTextWindow("preferred", "Preferred Values")
