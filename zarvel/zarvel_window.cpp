@@ -194,6 +194,9 @@ void ZarvelWindow::build_controls()
     common::name_control(m_command2, "Command2", m_command2->text());
     maker->addWidget(m_command4);
     maker->addWidget(m_command2);
+    // Enter on a focused button presses it, as Space does.
+    for (QPushButton* button : { m_command1, m_command3, m_command4, m_command2 })
+        button->setAutoDefault(true);
     connect(m_command4, &QPushButton::clicked, this, &ZarvelWindow::command4_click);
     connect(m_command2, &QPushButton::clicked, this, &ZarvelWindow::command2_click);
     lower->addLayout(maker);

@@ -248,3 +248,16 @@ TEST_F(MainWindow, ControlsNamesCaptionsAndTabOrder)
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
 }
+
+TEST_F(MainWindow, EnterOnAFocusedButtonPressesIt)
+{
+    type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
+    button("Command1")->setFocus();
+    QTest::keyClick(button("Command1"), Qt::Key_Return);
+    EXPECT_EQ(texts(), (Fields { "1000", "1", "5", "10", "79.577", "1.624", "159.154" }));
+
+    button("Command4")->setFocus();
+    QTest::keyClick(button("Command4"), Qt::Key_Enter);
+    EXPECT_EQ(texts(), Fields {});
+    EXPECT_EQ(messages.count(), 0u);
+}
