@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zarvel {
@@ -32,6 +33,14 @@ const char* const caption_help[7] = {
     "Value for R2 in k-ohms",
     "Value for R3 in k-ohms",
 };
+
+// Wide enough for the longest text a result can take, a negative number in
+// exponent form, so that no digit hides past the field's edge.
+int result_field_width(const QLineEdit& field)
+{
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("-8.88888888888888E+888")) + 2 * frame + 8;
+}
 
 QString indexed(const char* name, size_t index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
@@ -135,7 +144,7 @@ void ZarvelWindow::build_controls()
         m_label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_text1[i] = new QLineEdit(client);
         common::name_control(m_text1[i], indexed("Text1", i), captions[i]);
-        m_text1[i]->setFixedWidth(110);
+        m_text1[i]->setFixedWidth(result_field_width(*m_text1[i]));
         int row = i < 3 ? int(i) : int(i) - 3;
         int column = i < 3 ? 0 : 3;
         rows->addWidget(m_label1[i], row, column);

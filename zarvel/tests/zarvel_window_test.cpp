@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -260,4 +261,21 @@ TEST_F(MainWindow, EnterOnAFocusedButtonPressesIt)
     QTest::keyClick(button("Command4"), Qt::Key_Enter);
     EXPECT_EQ(texts(), Fields {});
     EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(MainWindow, LongestResultsShowWholeInTheirFields)
+{
+    // A tiny frequency gives huge resistances, R2 negative: the longest
+    // texts a result can take.
+    type({ { 0, "1e-300" }, { 1, "100" }, { 2, "1" }, { 3, "10" } });
+    click("Command1");
+    ASSERT_EQ(messages.count(), 0u);
+    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    for (int i = 4; i < 7; ++i) {
+        QLineEdit* result = field(i);
+        SCOPED_TRACE(result->text().toStdString());
+        EXPECT_GE(result->text().size(), 20);
+        // The line edit keeps two pixels either side of its text.
+        EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), result->width() - 2 * frame - 4);
+    }
 }
