@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarvel {
 
@@ -223,7 +224,11 @@ void ZarvelWindow::build_controls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    resize(600, 580);
+    // The instructions take more lines as the window narrows, so the
+    // smallest window is as tall as everything needs at its narrowest.
+    const int narrowest = minimumSizeHint().width();
+    setMinimumSize(narrowest, menuBar()->sizeHint().height() + page->totalHeightForWidth(narrowest));
+    resize(std::max(narrowest, 600), std::max(minimumHeight(), 580));
 }
 
 void ZarvelWindow::set_help_on_hover(QWidget* control, const QString& text)

@@ -279,3 +279,25 @@ TEST_F(MainWindow, LongestResultsShowWholeInTheirFields)
         EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), result->width() - 2 * frame - 4);
     }
 }
+
+TEST_F(MainWindow, NoControlsOverlapAtTheSmallestSize)
+{
+    window.resize(window.minimumSize());
+    QCoreApplication::processEvents();
+    QList<QWidget*> controls;
+    for (QObject* child : window.centralWidget()->children())
+        if (auto* control = qobject_cast<QWidget*>(child); control && control->objectName() != "Line1")
+            controls << control;
+    ASSERT_GE(controls.size(), 20);
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(window.centralWidget()->rect().contains(control->geometry()))
+            << control->objectName().toStdString() << " lies inside the window";
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+        for (QWidget* other : controls) {
+            if (other == control)
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << control->objectName().toStdString() << " over " << other->objectName().toStdString();
+        }
+    }
+}
