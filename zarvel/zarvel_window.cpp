@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -295,19 +296,32 @@ void ZarvelWindow::command2_click()
     QCoreApplication::quit();
 }
 
+template <typename Window> Window* ZarvelWindow::place_over_me(Window* window)
+{
+    // A new window opens centred over the main window, wholly on its screen,
+    // rather than wherever the desktop finds room.
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(frameGeometry().center());
+    const QRect screen_room = screen()->availableGeometry();
+    placed.moveLeft(std::max(screen_room.left(), std::min(placed.left(), screen_room.right() - placed.width())));
+    placed.moveTop(std::max(screen_room.top(), std::min(placed.top(), screen_room.bottom() - placed.height())));
+    window->move(placed.topLeft());
+    return window;
+}
+
 void ZarvelWindow::help_octv_click()
 {
-    common::show_window(m_octaves, [] { return new OctavesWindow; });
+    common::show_window(m_octaves, [this] { return place_over_me(new OctavesWindow); });
 }
 
 void ZarvelWindow::help_pref_click()
 {
-    common::show_window(m_preferred, [] { return new PreferredWindow; });
+    common::show_window(m_preferred, [this] { return place_over_me(new PreferredWindow); });
 }
 
 void ZarvelWindow::help_about_click()
 {
-    common::show_window(m_about, [] { return new AboutBox; });
+    common::show_window(m_about, [this] { return place_over_me(new AboutBox); });
 }
 
 } // namespace zarvel

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,23 @@ TEST_F(ReferenceWindows, EscClosesEachAsOkDoes)
         QWidget* focused = reference->focusWidget() ? reference->focusWidget() : reference;
         QTest::keyClick(focused, Qt::Key_Escape);
         EXPECT_TRUE(open_windows(name).isEmpty());
+        discard_closed_windows();
+    }
+}
+
+TEST_F(ReferenceWindows, EachOpensCentredOverTheMainWindow)
+{
+    window.move(40, 30);
+    QCoreApplication::processEvents();
+    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" },
+             std::pair { "help_about", "Aboutbox" } }) {
+        SCOPED_TRACE(name);
+        QWidget* reference = open(menu_item, name);
+        ASSERT_NE(reference, nullptr);
+        QPoint offset = reference->frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(reference->frameGeometry()));
+        reference->close();
         discard_closed_windows();
     }
 }
