@@ -303,8 +303,10 @@ template <typename Window> Window* ZarvelWindow::place_over_me(Window* window)
     QRect placed(QPoint(), window->size());
     placed.moveCenter(frameGeometry().center());
     const QRect screen_room = screen()->availableGeometry();
-    placed.moveLeft(std::max(screen_room.left(), std::min(placed.left(), screen_room.right() - placed.width())));
-    placed.moveTop(std::max(screen_room.top(), std::min(placed.top(), screen_room.bottom() - placed.height())));
+    placed.moveLeft(
+        std::max(screen_room.left(), std::min(placed.left(), screen_room.right() - placed.width())));
+    placed.moveTop(
+        std::max(screen_room.top(), std::min(placed.top(), screen_room.bottom() - placed.height())));
     window->move(placed.topLeft());
     return window;
 }

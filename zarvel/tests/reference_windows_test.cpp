@@ -156,7 +156,8 @@ TEST_F(ReferenceWindows, ExitClosesEveryWindow)
 
 TEST_F(ReferenceWindows, KeyboardReachesAndPressesOk)
 {
-    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" } }) {
+    for (auto [menu_item, name] :
+        { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" } }) {
         SCOPED_TRACE(name);
         QWidget* reference = open(menu_item, name);
         ASSERT_NE(reference, nullptr);
@@ -181,8 +182,8 @@ TEST_F(ReferenceWindows, KeyboardReachesAndPressesOk)
 
 TEST_F(ReferenceWindows, EscClosesEachAsOkDoes)
 {
-    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" },
-             std::pair { "help_about", "Aboutbox" } }) {
+    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
+             std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
         SCOPED_TRACE(name);
         QWidget* reference = open(menu_item, name);
         ASSERT_NE(reference, nullptr);
@@ -198,8 +199,8 @@ TEST_F(ReferenceWindows, EachOpensCentredOverTheMainWindow)
 {
     window.move(40, 30);
     QCoreApplication::processEvents();
-    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" },
-             std::pair { "help_about", "Aboutbox" } }) {
+    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
+             std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
         SCOPED_TRACE(name);
         QWidget* reference = open(menu_item, name);
         ASSERT_NE(reference, nullptr);

@@ -292,7 +292,8 @@ TEST_F(MainWindow, NoControlsOverlapAtTheSmallestSize)
     for (QWidget* control : controls) {
         EXPECT_TRUE(window.centralWidget()->rect().contains(control->geometry()))
             << control->objectName().toStdString() << " lies inside the window";
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+        EXPECT_GE(control->height(), control->minimumSizeHint().height())
+            << control->objectName().toStdString();
         for (QWidget* other : controls) {
             if (other == control)
                 continue;
