@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -99,6 +100,7 @@ AboutBox::AboutBox()
     bottom->addStretch(1);
     m_command1 = new QPushButton("&Ok", this);
     common::name_control(m_command1, "Command1", m_command1->text());
+    m_command1->setAutoDefault(true); // Enter on the focused button presses it
     connect(m_command1, &QPushButton::clicked, this, &AboutBox::command1_click);
     bottom->addWidget(m_command1, 0, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(bottom);
@@ -109,5 +111,14 @@ AboutBox::AboutBox()
 }
 
 void AboutBox::command1_click() { close(); }
+
+void AboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as Ok does.
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 } // namespace zarvel

@@ -12,6 +12,9 @@ class AboutBox final : public QWidget {
 public:
     AboutBox();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void command1_click();
 

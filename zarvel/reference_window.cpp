@@ -4,7 +4,9 @@
 #include "reference_texts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,11 +15,13 @@ namespace zarvel {
 
 QFont reference_font()
 {
-    QFont font = QFontDatabase::families().contains("Courier New")
-        ? QFont("Courier New")
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Asking for Courier New by name lets the font matching put in its
+    // nearest installed equal (Liberation Mono, say) where it is missing.
+    QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(9);
     font.setBold(true);
     return font;
@@ -42,12 +46,15 @@ ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QStri
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A list to read, not to lay out: Tab goes on to Ok instead of typing.
+    m_text1->setTabChangesFocus(true);
     layout->addWidget(m_text1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_command1 = new QPushButton("&Ok", this);
     common::name_control(m_command1, "Command1", m_command1->text());
+    m_command1->setAutoDefault(true); // Enter on the focused button presses it
     connect(m_command1, &QPushButton::clicked, this, &ReferenceTextWindow::command1_click);
     buttons->addWidget(m_command1);
     layout->addLayout(buttons);
@@ -61,6 +68,15 @@ void ReferenceTextWindow::load(const std::string& text)
 }
 
 void ReferenceTextWindow::command1_click() { close(); }
+
+void ReferenceTextWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as Ok does.
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 PreferredWindow::PreferredWindow()
     : ReferenceTextWindow("preferred", "Preferred Values")

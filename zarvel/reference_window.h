@@ -18,6 +18,7 @@ protected:
     ReferenceTextWindow(const QString& object_name, const QString& caption);
     // The window's Load: sets the text the list was built into.
     void load(const std::string& text);
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void command1_click();

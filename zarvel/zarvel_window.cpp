@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarvel {
 
@@ -32,6 +35,14 @@ const char* const caption_help[7] = {
     "Value for R2 in k-ohms",
     "Value for R3 in k-ohms",
 };
+
+// Wide enough for the longest text a result can take, a negative number in
+// exponent form, so that no digit hides past the field's edge.
+int result_field_width(const QLineEdit& field)
+{
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("-8.88888888888888E+888")) + 2 * frame + 8;
+}
 
 QString indexed(const char* name, size_t index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
 
@@ -135,7 +146,7 @@ void ZarvelWindow::build_controls()
         m_label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_text1[i] = new QLineEdit(client);
         common::name_control(m_text1[i], indexed("Text1", i), captions[i]);
-        m_text1[i]->setFixedWidth(110);
+        m_text1[i]->setFixedWidth(result_field_width(*m_text1[i]));
         int row = i < 3 ? int(i) : int(i) - 3;
         int column = i < 3 ? 0 : 3;
         rows->addWidget(m_label1[i], row, column);
@@ -194,6 +205,9 @@ void ZarvelWindow::build_controls()
     common::name_control(m_command2, "Command2", m_command2->text());
     maker->addWidget(m_command4);
     maker->addWidget(m_command2);
+    // Enter on a focused button presses it, as Space does.
+    for (QPushButton* button : { m_command1, m_command3, m_command4, m_command2 })
+        button->setAutoDefault(true);
     connect(m_command4, &QPushButton::clicked, this, &ZarvelWindow::command4_click);
     connect(m_command2, &QPushButton::clicked, this, &ZarvelWindow::command2_click);
     lower->addLayout(maker);
@@ -211,7 +225,11 @@ void ZarvelWindow::build_controls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    resize(600, 580);
+    // The instructions take more lines as the window narrows, so the
+    // smallest window is as tall as everything needs at its narrowest.
+    const int narrowest = minimumSizeHint().width();
+    setMinimumSize(narrowest, menuBar()->sizeHint().height() + page->totalHeightForWidth(narrowest));
+    resize(std::max(narrowest, 600), std::max(minimumHeight(), 580));
 }
 
 void ZarvelWindow::set_help_on_hover(QWidget* control, const QString& text)
@@ -278,19 +296,34 @@ void ZarvelWindow::command2_click()
     QCoreApplication::quit();
 }
 
+template <typename Window> Window* ZarvelWindow::place_over_me(Window* window)
+{
+    // A new window opens centred over the main window, wholly on its screen,
+    // rather than wherever the desktop finds room.
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(frameGeometry().center());
+    const QRect screen_room = screen()->availableGeometry();
+    placed.moveLeft(
+        std::max(screen_room.left(), std::min(placed.left(), screen_room.right() - placed.width())));
+    placed.moveTop(
+        std::max(screen_room.top(), std::min(placed.top(), screen_room.bottom() - placed.height())));
+    window->move(placed.topLeft());
+    return window;
+}
+
 void ZarvelWindow::help_octv_click()
 {
-    common::show_window(m_octaves, [] { return new OctavesWindow; });
+    common::show_window(m_octaves, [this] { return place_over_me(new OctavesWindow); });
 }
 
 void ZarvelWindow::help_pref_click()
 {
-    common::show_window(m_preferred, [] { return new PreferredWindow; });
+    common::show_window(m_preferred, [this] { return place_over_me(new PreferredWindow); });
 }
 
 void ZarvelWindow::help_about_click()
 {
-    common::show_window(m_about, [] { return new AboutBox; });
+    common::show_window(m_about, [this] { return place_over_me(new AboutBox); });
 }
 
 } // namespace zarvel

@@ -40,6 +40,7 @@ private:
     void help_octv_click();
     void help_pref_click();
     void help_about_click();
+    template <typename Window> Window* place_over_me(Window* window);
 
     // Shows the outcome's message, or writes its three results from first.
     void show_outcome(const FilterOutcome& outcome, size_t first);

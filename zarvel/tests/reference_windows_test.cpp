@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,4 +152,62 @@ TEST_F(ReferenceWindows, ExitClosesEveryWindow)
     window.findChild<QAction*>("file_exit")->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(open_windows("preferred").isEmpty());
+}
+
+TEST_F(ReferenceWindows, KeyboardReachesAndPressesOk)
+{
+    for (auto [menu_item, name] :
+        { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" } }) {
+        SCOPED_TRACE(name);
+        QWidget* reference = open(menu_item, name);
+        ASSERT_NE(reference, nullptr);
+        auto* text = reference->findChild<QPlainTextEdit*>("Text1");
+        auto* ok = reference->findChild<QPushButton*>("Command1");
+        QString built = text->toPlainText();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Tab);
+        EXPECT_EQ(text->toPlainText(), built) << "Tab leaves the text alone";
+        EXPECT_EQ(reference->focusWidget(), ok) << "Tab goes on to Ok";
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_TRUE(open_windows(name).isEmpty()) << "Enter on Ok closes the window";
+        discard_closed_windows();
+    }
+    QWidget* about = open("help_about", "Aboutbox");
+    ASSERT_NE(about, nullptr);
+    auto* ok = about->findChild<QPushButton*>("Command1");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(open_windows("Aboutbox").isEmpty()) << "Enter on Ok closes the about window";
+}
+
+TEST_F(ReferenceWindows, EscClosesEachAsOkDoes)
+{
+    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
+             std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
+        SCOPED_TRACE(name);
+        QWidget* reference = open(menu_item, name);
+        ASSERT_NE(reference, nullptr);
+        QApplication::setActiveWindow(reference);
+        QWidget* focused = reference->focusWidget() ? reference->focusWidget() : reference;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_TRUE(open_windows(name).isEmpty());
+        discard_closed_windows();
+    }
+}
+
+TEST_F(ReferenceWindows, EachOpensCentredOverTheMainWindow)
+{
+    window.move(40, 30);
+    QCoreApplication::processEvents();
+    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
+             std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
+        SCOPED_TRACE(name);
+        QWidget* reference = open(menu_item, name);
+        ASSERT_NE(reference, nullptr);
+        QPoint offset = reference->frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(reference->frameGeometry()));
+        reference->close();
+        discard_closed_windows();
+    }
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -246,5 +247,58 @@ TEST_F(MainWindow, ControlsNamesCaptionsAndTabOrder)
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, EnterOnAFocusedButtonPressesIt)
+{
+    type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
+    button("Command1")->setFocus();
+    QTest::keyClick(button("Command1"), Qt::Key_Return);
+    EXPECT_EQ(texts(), (Fields { "1000", "1", "5", "10", "79.577", "1.624", "159.154" }));
+
+    button("Command4")->setFocus();
+    QTest::keyClick(button("Command4"), Qt::Key_Enter);
+    EXPECT_EQ(texts(), Fields {});
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(MainWindow, LongestResultsShowWholeInTheirFields)
+{
+    // A tiny frequency gives huge resistances, R2 negative: the longest
+    // texts a result can take.
+    type({ { 0, "1e-300" }, { 1, "100" }, { 2, "1" }, { 3, "10" } });
+    click("Command1");
+    ASSERT_EQ(messages.count(), 0u);
+    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    for (int i = 4; i < 7; ++i) {
+        QLineEdit* result = field(i);
+        SCOPED_TRACE(result->text().toStdString());
+        EXPECT_GE(result->text().size(), 20);
+        // The line edit keeps two pixels either side of its text.
+        EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), result->width() - 2 * frame - 4);
+    }
+}
+
+TEST_F(MainWindow, NoControlsOverlapAtTheSmallestSize)
+{
+    window.resize(window.minimumSize());
+    QCoreApplication::processEvents();
+    QList<QWidget*> controls;
+    for (QObject* child : window.centralWidget()->children())
+        if (auto* control = qobject_cast<QWidget*>(child); control && control->objectName() != "Line1")
+            controls << control;
+    ASSERT_GE(controls.size(), 20);
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(window.centralWidget()->rect().contains(control->geometry()))
+            << control->objectName().toStdString() << " lies inside the window";
+        EXPECT_GE(control->height(), control->minimumSizeHint().height())
+            << control->objectName().toStdString();
+        for (QWidget* other : controls) {
+            if (other == control)
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << control->objectName().toStdString() << " over " << other->objectName().toStdString();
+        }
     }
 }
