@@ -287,6 +287,21 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     EXPECT_EQ(about_window(), nullptr);
     EXPECT_TRUE(window->isVisible()) << "the main window stays";
 
+    // It opens over the main window, which the desktop keeps it in front of,
+    // and Esc closes it without ending the program.
+    window->move(150, 40);
+    find<QAction>("about")->trigger();
+    about = about_window();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->windowHandle(), nullptr);
+    EXPECT_EQ(about->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_NEAR(about->geometry().center().x(), window->geometry().center().x(), 2);
+    QApplication::setActiveWindow(about);
+    QPointer<Form2> closed = about;
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(closed.isNull());
+    EXPECT_TRUE(window->isVisible()) << "Esc in the about window leaves the program running";
+    EXPECT_EQ(status(), "Idle");
 
     find<QAction>("about")->trigger();
     ASSERT_NE(about_window(), nullptr);
