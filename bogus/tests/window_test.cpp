@@ -195,6 +195,14 @@ TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBott
     EXPECT_GT(find<QLineEdit>("Text5")->width(), 600) << "the fields take the new width";
 }
 
+TEST_F(BogusWindow, TheParagraphHintStandsClearOfItsField)
+{
+    QRect field = find<QLineEdit>("Text2")->geometry();
+    QRect hint = find<QLabel>("Label4")->geometry();
+    EXPECT_EQ(hint.center().y(), field.center().y());
+    EXPECT_GE(hint.left() - field.right(), 6);
+}
+
 TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
 {
     for (const char* name : { "Text1", "Text2", "Text3", "Text4", "Text5", "Text6" }) {
