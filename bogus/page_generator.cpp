@@ -189,7 +189,7 @@ bool load_tables(const std::string& base_dir, PageTables& tables, std::string& m
     if (!read_table(phrases, tables.phrase_table, tables.phrase_count, phrase_capacity))
         message = cannot_read(phrases);
     else if (!read_table(words, tables.word_table, tables.word_count, word_limit))
-        message = cannot_read(words);
+        message = cannot_read(words) + " File > Randomise Wordfile makes a new one from words.txt.";
     else if (!read_endings(endings, tables))
         message = cannot_read(endings);
     else
