@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace bogus {
 
@@ -229,8 +230,12 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs, comm
     page.write_line("<p><br>" + inputs.closing + "</p>");
     page.write_line("</body>");
     page.write_line("</html>");
-    if (!page.commit())
-        return { false, "The page " + path + " cannot be written." };
+    if (!page.commit()) {
+        std::error_code error;
+        bool folder = std::filesystem::is_directory(path, error);
+        return { false,
+            "The page " + path + " cannot be written" + (folder ? ": a folder has that name." : ".") };
+    }
     return {};
 }
 

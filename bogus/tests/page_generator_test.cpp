@@ -373,7 +373,8 @@ TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
     inputs.page_name = "taken.html";
     RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "The page " + folder.file("taken.html") + " cannot be written.");
+    EXPECT_EQ(result.message,
+        "The page " + folder.file("taken.html") + " cannot be written: a folder has that name.");
     EXPECT_EQ(folder.names(), before);
 }
 
