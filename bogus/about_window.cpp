@@ -25,7 +25,7 @@ QLabel* make_text(QWidget* parent, const QString& name, const QString& text)
 } // namespace
 
 Form2::Form2(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About Vandra Bogus E-Mail Webpage Generator"));
@@ -75,6 +75,7 @@ Form2::Form2(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
+    column->addStretch(1);
     column->addLayout(buttons);
     // Word-wrapped labels need the height that goes with the chosen width.
     constexpr int width = 480;

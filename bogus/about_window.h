@@ -1,15 +1,16 @@
 // The about window of bogus: what the program is for, the files it needs and
-// the terms it comes with. It only shows texts.
+// the terms it comes with. It only shows texts; it opens over the main window
+// without blocking it, and Esc or its button closes it.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QPushButton;
 
 namespace bogus {
 
-class Form2 final : public QWidget {
+class Form2 final : public QDialog {
     Q_OBJECT
 
 public:

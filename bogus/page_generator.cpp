@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace bogus {
 
@@ -189,7 +190,7 @@ bool load_tables(const std::string& base_dir, PageTables& tables, std::string& m
     if (!read_table(phrases, tables.phrase_table, tables.phrase_count, phrase_capacity))
         message = cannot_read(phrases);
     else if (!read_table(words, tables.word_table, tables.word_count, word_limit))
-        message = cannot_read(words);
+        message = cannot_read(words) + " File > Randomise Wordfile makes a new one from words.txt.";
     else if (!read_endings(endings, tables))
         message = cannot_read(endings);
     else
@@ -229,8 +230,12 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs, comm
     page.write_line("<p><br>" + inputs.closing + "</p>");
     page.write_line("</body>");
     page.write_line("</html>");
-    if (!page.commit())
-        return { false, "The page " + path + " cannot be written." };
+    if (!page.commit()) {
+        std::error_code error;
+        bool folder = std::filesystem::is_directory(path, error);
+        return { false,
+            "The page " + path + " cannot be written" + (folder ? ": a folder has that name." : ".") };
+    }
     return {};
 }
 

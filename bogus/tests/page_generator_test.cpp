@@ -355,7 +355,10 @@ TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
         ConstantRandom random(0.5);
         RunResult result = write_page(other.path(), {}, random, clock_dec_06);
         EXPECT_FALSE(result.ok) << missing;
-        EXPECT_EQ(result.message, "The file " + other.file(missing) + " cannot be read.");
+        std::string hint = missing == std::string(random_file)
+            ? " File > Randomise Wordfile makes a new one from words.txt."
+            : "";
+        EXPECT_EQ(result.message, "The file " + other.file(missing) + " cannot be read." + hint);
         EXPECT_EQ(other.read("filename.html"), "old page") << missing;
         EXPECT_EQ(other.names().size(), 3u) << "no temporary file is left behind";
     }
@@ -370,7 +373,8 @@ TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
     inputs.page_name = "taken.html";
     RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "The page " + folder.file("taken.html") + " cannot be written.");
+    EXPECT_EQ(result.message,
+        "The page " + folder.file("taken.html") + " cannot be written: a folder has that name.");
     EXPECT_EQ(folder.names(), before);
 }
 

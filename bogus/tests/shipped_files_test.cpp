@@ -170,6 +170,25 @@ TEST(ShippedFiles, HoldWhatThePagesNeed)
             << tables.ending_table[static_cast<size_t>(i)];
 }
 
+// Pages are meant to read like an ordinary home page: no word the list leaves
+// out, vulgar, slur or sexually explicit, may turn up in a sentence or an
+// address.
+TEST(ShippedFiles, LeaveOutTheExcludedWords)
+{
+    std::set<std::string> excluded;
+    for (const auto& word : data_lines("words.excluded"))
+        excluded.insert(word);
+    for (const char* word : { "fuck", "cunt", "nigger", "boners", "gooks", "retarded", "masturbating",
+             "orgasm", "pornography", "pissed", "turds", "horny" })
+        EXPECT_TRUE(excluded.count(word)) << word << " is left out";
+
+    for (const auto& word : data_lines(words_file))
+        EXPECT_FALSE(excluded.count(word)) << word << " in " << words_file;
+    std::ifstream raw(data_dir + "/" + random_file, std::ios::binary);
+    for (const auto& word : crlf_lines(std::string(std::istreambuf_iterator<char>(raw), {})))
+        EXPECT_FALSE(excluded.count(word)) << word << " in " << random_file;
+}
+
 TEST(ShippedFiles, AHundredParagraphPageReadsAsHtmlWithValidAddresses)
 {
     for (bool random_names : { false, true }) {

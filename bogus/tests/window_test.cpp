@@ -14,13 +14,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace bogus;
 using bogus::testing::crlf_lines;
@@ -176,6 +179,30 @@ TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
     EXPECT_FALSE(folder.exists("filename.html")) << "no page was started";
 }
 
+TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBottom)
+{
+    auto top = [&](const char* name) { return find<QWidget>(name)->mapTo(window.get(), QPoint(0, 0)).y(); };
+    const char* rows[] = { "Check1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text1" };
+    std::vector<int> natural;
+    for (const char* name : rows)
+        natural.push_back(top(name));
+    int bottom_gap = window->height() - top("Command1");
+
+    window->resize(window->width() + 300, window->height() + 400);
+    QTRY_COMPARE(window->height() - top("Command1"), bottom_gap);
+    for (size_t i = 0; i < natural.size(); ++i)
+        EXPECT_EQ(top(rows[i]), natural[i]) << rows[i] << " stays in its place";
+    EXPECT_GT(find<QLineEdit>("Text5")->width(), 600) << "the fields take the new width";
+}
+
+TEST_F(BogusWindow, TheParagraphHintStandsClearOfItsField)
+{
+    QRect field = find<QLineEdit>("Text2")->geometry();
+    QRect hint = find<QLabel>("Label4")->geometry();
+    EXPECT_EQ(hint.center().y(), field.center().y());
+    EXPECT_GE(hint.left() - field.right(), 6);
+}
+
 TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
 {
     for (const char* name : { "Text1", "Text2", "Text3", "Text4", "Text5", "Text6" }) {
@@ -267,6 +294,22 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(about_window(), nullptr);
     EXPECT_TRUE(window->isVisible()) << "the main window stays";
+
+    // It opens over the main window, which the desktop keeps it in front of,
+    // and Esc closes it without ending the program.
+    window->move(150, 40);
+    find<QAction>("about")->trigger();
+    about = about_window();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->windowHandle(), nullptr);
+    EXPECT_EQ(about->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_NEAR(about->geometry().center().x(), window->geometry().center().x(), 2);
+    QApplication::setActiveWindow(about);
+    QPointer<Form2> closed = about;
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(closed.isNull());
+    EXPECT_TRUE(window->isVisible()) << "Esc in the about window leaves the program running";
+    EXPECT_EQ(status(), "Idle");
 
     find<QAction>("about")->trigger();
     ASSERT_NE(about_window(), nullptr);
