@@ -100,7 +100,11 @@ AtomicFile::AtomicFile(std::string target)
     // refused, as writing into it would be.
     if (access(m_target.c_str(), F_OK) == 0 && access(m_target.c_str(), W_OK) != 0)
         return;
-    m_temporary = m_target + ".XXXXXX";
+    // A short hidden name in the same folder, so that the rename stays within
+    // one file system and a target name of the longest length still fits.
+    size_t slash = m_target.rfind('/');
+    m_temporary
+        = (slash == std::string::npos ? std::string {} : m_target.substr(0, slash + 1)) + ".save-XXXXXX";
     int descriptor = mkstemp(m_temporary.data());
     if (descriptor < 0) {
         m_temporary.clear();

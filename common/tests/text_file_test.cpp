@@ -152,6 +152,13 @@ TEST_F(TextFileTest, AtomicSaveRefusesAFileTheUserMayNotWrite)
     EXPECT_EQ(bytes_of(path("locked.txt")), "old\r\n");
 }
 
+TEST_F(TextFileTest, AtomicSaveOfALongestNameFits)
+{
+    std::string name(255, 'n');
+    ASSERT_TRUE(save_lines_atomically(path(name), { "x" }));
+    EXPECT_EQ(bytes_of(path(name)), "x\r\n");
+}
+
 TEST_F(TextFileTest, AtomicSaveIntoAMissingFolderFails)
 {
     AtomicFile file(path("no/such/folder/f.txt"));
