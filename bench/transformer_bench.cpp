@@ -6,6 +6,7 @@
 #include "transformer/main_window.h"
 #include "transformer/model.h"
 
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,17 +46,18 @@ void window_calculate(benchmark::State& state)
 {
     transformer::MainWindow window;
     window.show();
+    auto field = [&window](int n) { return window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); };
     const transformer::FieldTexts example = first_example();
     for (int n = 1; n <= 9; ++n)
-        window.set_field_text(
-            QStringLiteral("Text%1").arg(n), QString::fromStdString(example.text[size_t(n - 1)]));
+        field(n)->setText(QString::fromStdString(example.text[size_t(n - 1)]));
+    QLineEdit* const optional[] = { field(5), field(6) };
     for (auto _ : state) {
         // blank optional fields, so that every press applies the defaults
-        window.set_field_text("Text5", {});
-        window.set_field_text("Text6", {});
+        for (QLineEdit* text : optional)
+            text->clear();
         window.command1_click();
     }
-    if (window.field_text("Text18") != "59.98")
+    if (field(18)->text() != "59.98")
         state.SkipWithError("the window did not show the worked example");
 }
 BENCHMARK(window_calculate)->Unit(benchmark::kMicrosecond);

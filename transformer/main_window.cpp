@@ -2,8 +2,11 @@
 
 #include "common/desktop.h"
 #include "common/number_text.h"
+#include "transformer/field_help_panel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -151,8 +154,7 @@ MainWindow::MainWindow(QWidget* parent)
     build_menus();
     build_layout();
     install_reading_marks();
-    link_secondary_windows();
-    install_field_help();
+    m_label42->explain_controls(*this, [this] { m_links.show_test_circuits(); });
     command2_click();
 }
 
@@ -160,42 +162,42 @@ void MainWindow::build_menus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("file");
-    auto add = [this](QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)()) {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         connect(item, &QAction::triggered, this, handler);
         return item;
     };
-    m_file_load = add(file, "file_load", tr("&Load"), &MainWindow::file_load_click);
-    m_file_save = add(file, "file_save", tr("&Save"), &MainWindow::file_save_click);
-    m_file_save_pdf = add(file, "file_save_pdf", tr("Save &as PDF..."), &MainWindow::file_save_pdf_click);
-    m_file_print = add(file, "file_print", tr("&Print"), &MainWindow::file_print_click);
-    m_file_exit = add(file, "file_exit", tr("E&xit"), &MainWindow::command3_click);
+    QAction* file_load
+        = add(file, "file_load", tr("&Load"), [this] { m_links.show_select_file(FileMode::Load); });
+    QAction* file_save
+        = add(file, "file_save", tr("&Save"), [this] { m_links.show_select_file(FileMode::Save); });
+    add(file, "file_save_pdf", tr("Save &as PDF..."), &MainWindow::file_save_pdf_click);
+    QAction* file_print = add(file, "file_print", tr("&Print"), &MainWindow::file_print_click);
+    QAction* file_exit = add(file, "file_exit", tr("E&xit"), &MainWindow::command3_click);
     // The same keys on every desktop, whatever its own bindings say.
-    m_file_load->setShortcut(Qt::CTRL | Qt::Key_O);
-    m_file_save->setShortcut(Qt::CTRL | Qt::Key_S);
-    m_file_print->setShortcut(Qt::CTRL | Qt::Key_P);
-    m_file_exit->setShortcut(Qt::CTRL | Qt::Key_Q);
+    file_load->setShortcut(Qt::CTRL | Qt::Key_O);
+    file_save->setShortcut(Qt::CTRL | Qt::Key_S);
+    file_print->setShortcut(Qt::CTRL | Qt::Key_P);
+    file_exit->setShortcut(Qt::CTRL | Qt::Key_Q);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName("edit");
-    m_edit_copy_results
-        = add(edit, "edit_copy_results", tr("&Copy Results"), &MainWindow::edit_copy_results_click);
+    add(edit, "edit_copy_results", tr("&Copy Results"), &MainWindow::edit_copy_results_click);
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("view");
-    m_view_load_curve = add(view, "view_load_curve", tr("&Load Curve..."), &MainWindow::view_load_curve_click);
+    add(view, "view_load_curve", tr("&Load Curve..."), &MainWindow::view_load_curve_click);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("help");
     QMenu* circuit = help->addMenu(tr("&Circuit"));
     circuit->setObjectName("help_circuit");
     circuit->menuAction()->setObjectName("help_circuit");
-    m_help_circuit_equiv
-        = add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"), &MainWindow::help_circuit_equiv_click);
-    m_help_circuit_test
-        = add(circuit, "help_circuit_test", tr("&Test Circuits"), &MainWindow::help_circuit_test_click);
-    m_help_help = add(help, "help_help", tr("&Help"), &MainWindow::help_help_click);
-    m_help_about = add(help, "help_about", tr("&About"), &MainWindow::help_about_click);
+    add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"),
+        [this] { m_links.show_equivalent_circuit(); });
+    add(circuit, "help_circuit_test", tr("&Test Circuits"), [this] { m_links.show_test_circuits(); });
+    add(help, "help_help", tr("&Help"), [this] { m_links.show_help(); });
+    add(help, "help_about", tr("&About"), [this] { m_links.show_about(); });
 }
 
 void MainWindow::build_layout()
@@ -257,10 +259,7 @@ void MainWindow::build_layout()
     add_rows(frame3, dc_rows);
 
     QGroupBox* frame4 = make_frame("Frame4", tr("Instructions && Comments"));
-    m_label42 = new QLabel;
-    m_label42->setObjectName("Label42");
-    m_label42->setWordWrap(true);
-    m_label42->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label42 = new FieldHelpPanel;
     auto* instructions = new QVBoxLayout(frame4);
     instructions->addWidget(m_label42);
 
@@ -326,26 +325,17 @@ void MainWindow::build_layout()
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::field_text(const QString& object_name) const
+QString MainWindow::text(int number) const { return m_text[number]->text(); }
+
+void MainWindow::show_text(int number, const QString& text) { show_value(m_text[number], text); }
+
+void MainWindow::set_mains(common::ByteText line)
 {
-    if (object_name == m_combo1->objectName())
-        return m_combo1->currentText();
-    for (int n = 1; n <= 25; ++n)
-        if (m_text[n] && m_text[n]->objectName() == object_name)
-            return m_text[n]->text();
-    return {};
+    m_mains_line = std::move(line);
+    m_combo1->setCurrentText(to_qt(m_mains_line.shown()));
 }
 
-void MainWindow::set_field_text(const QString& object_name, const QString& text)
-{
-    if (object_name == m_combo1->objectName()) {
-        m_combo1->setCurrentText(text);
-        return;
-    }
-    for (int n = 1; n <= 25; ++n)
-        if (m_text[n] && m_text[n]->objectName() == object_name)
-            show_value(m_text[n], text);
-}
+common::ByteText MainWindow::mains() const { return m_mains_line.edited(to_text(m_combo1->currentText())); }
 
 void MainWindow::set_title_suffix(const QString& suffix) { setWindowTitle(window_title() + " - " + suffix); }
 
@@ -541,6 +531,12 @@ bool MainWindow::text8_lost_focus()
     m_model.equiv_load_ohms = *ohms;
     show_value(m_text[24], picture(*ohms));
     return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    m_links.close_side_windows();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -1,18 +1,18 @@
 // Form1: the main window of the transformer calculator: the input fields, the
 // results of the model, the instructions area, the buttons and the menus.
-// It reads its fields, runs the model and writes the results back; the data
-// file, the field help and the help and diagram windows hang on it through
-// main_window_links.cpp.
+// It reads its fields, runs the model and writes the results back; the other
+// windows it opens are kept by LinkedWindows, and the instructions area is a
+// FieldHelpPanel.
 #pragma once
 
 #include "common/byte_text.h"
+#include "transformer/linked_windows.h"
 #include "transformer/model.h"
 #include "transformer/results_text.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace transformer {
 
+class FieldHelpPanel;
 class LoadCurveWindow;
 struct Calculation;
 
@@ -37,16 +38,17 @@ public:
     static QString window_title(); // "Vandra Transformer Calculator"
     static QString default_instructions(); // the text Label42 starts with
 
-    // The text of an input or result field (Text1 to Text25) or of Combo1.
-    QString field_text(const QString& object_name) const;
-    void set_field_text(const QString& object_name, const QString& text);
+    // The text of the input or result field TextN (1 to 25); a value the
+    // program shows there reads from its start.
+    QString text(int number) const;
+    void show_text(int number, const QString& text);
     // The title followed by " - " and the given text (a file name).
     void set_title_suffix(const QString& suffix);
 
-    // The mains line as a data file gave it: shown in Combo1, and saved back
-    // byte for byte while Combo1 still shows it.
-    const common::ByteText& mains_line() const { return m_mains_line; }
-    void set_mains_line(common::ByteText line) { m_mains_line = std::move(line); }
+    // set_mains shows in Combo1 the mains line a data file gave; mains() is
+    // what Combo1 shows, with that line's own bytes while it still shows it.
+    void set_mains(common::ByteText line);
+    common::ByteText mains() const;
 
     // The model record the fields feed.
     Model& model() { return m_model; }
@@ -92,21 +94,6 @@ private:
     void mark_reading(int field);
     void focus_field_to_fill(const FieldTexts& fields, const Calculation& failed);
 
-    // main_window_links.cpp: the windows of the data file, the field help, the help
-    // and the diagrams.
-    struct Links;
-    struct LinksDeleter {
-        void operator()(Links* links) const;
-    };
-    void link_secondary_windows();
-    void install_field_help();
-    void file_load_click();
-    void file_save_click();
-    void help_circuit_equiv_click();
-    void help_circuit_test_click();
-    void help_help_click();
-    void help_about_click();
-
     Model m_model;
     common::ByteText m_mains_line;
     // The record and the fields as the last Calculate found them: the
@@ -118,27 +105,16 @@ private:
     std::optional<CurveBase> m_curve_base;
     QPointer<LoadCurveWindow> m_load_curve_window;
     QAction* m_reading_mark[10] {}; // Text1 to Text9 at their numbers
-    std::unique_ptr<Links, LinksDeleter> m_links;
+    LinkedWindows m_links { *this };
 
     QLineEdit* m_text[26] {}; // Text1 to Text25 at their numbers
     QComboBox* m_combo1 { nullptr };
     QLabel* m_label34 { nullptr };
-    QLabel* m_label42 { nullptr };
+    FieldHelpPanel* m_label42 { nullptr };
     QPushButton* m_command1 { nullptr };
     QPushButton* m_command2 { nullptr };
     QPushButton* m_command3 { nullptr };
     QPushButton* m_command4 { nullptr };
-    QAction* m_file_load { nullptr };
-    QAction* m_file_save { nullptr };
-    QAction* m_file_save_pdf { nullptr };
-    QAction* m_file_print { nullptr };
-    QAction* m_edit_copy_results { nullptr };
-    QAction* m_view_load_curve { nullptr };
-    QAction* m_file_exit { nullptr };
-    QAction* m_help_circuit_equiv { nullptr };
-    QAction* m_help_circuit_test { nullptr };
-    QAction* m_help_help { nullptr };
-    QAction* m_help_about { nullptr };
 };
 
 } // namespace transformer

@@ -393,13 +393,11 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     EXPECT_EQ(messages.count(), 0u);
 
     // The data-file loader refreshes Text24 through the same handlers.
-    window.set_field_text("Text4", "50");
-    window.set_field_text("Text8", "3");
+    text(4)->setText("50");
+    text(8)->setText("3");
     window.text4_lost_focus();
     EXPECT_TRUE(window.text8_lost_focus());
-    EXPECT_EQ(window.field_text("Text24"), "12.04");
-    window.set_field_text("Combo1", "Other");
-    EXPECT_EQ(window.field_text("Combo1"), "Other");
+    EXPECT_EQ(shown(24), "12.04");
 }
 
 // A value too long for its field shows its leading digits, and a click into

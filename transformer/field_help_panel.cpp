@@ -1,0 +1,82 @@
+#include "transformer/field_help_panel.h"
+
+#include "common/desktop.h"
+#include "common/number_text.h"
+#include "transformer/field_help.h"
+
+#include <QPainter>
+#include <QStyle>
+
+using common::to_qt;
+
+namespace transformer {
+
+namespace {
+
+// The texts keep their CR LF pairs; each pair is drawn as one line break.
+QString shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+} // namespace
+
+FieldHelpPanel::FieldHelpPanel()
+{
+    setObjectName("Label42");
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void FieldHelpPanel::explain_controls(QWidget& window, const std::function<void()>& open_test_circuits)
+{
+    m_texts.clear();
+    for (std::string_view name : field_help_controls())
+        m_texts << to_qt(field_help_text(name));
+    for (std::string_view name : field_help_controls()) {
+        auto* control = window.findChild<QWidget*>(to_qt(name));
+        if (!control)
+            continue;
+        QString text = to_qt(field_help_text(name));
+        common::on_event(control, QEvent::MouseMove, [this, text] {
+            if (this->text() != text)
+                setText(text);
+        });
+        if (opens_test_circuits(name))
+            common::on_event(control, QEvent::MouseButtonRelease, open_test_circuits);
+    }
+}
+
+// "&" underlines the letter after it and "&&" shows one "&"; the text itself
+// stays as set.
+void FieldHelpPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    style()->drawItemText(
+        &painter, text_area(), flags(), palette(), isEnabled(), shown(text()), foregroundRole());
+}
+
+void FieldHelpPanel::resizeEvent(QResizeEvent* event)
+{
+    fit_longest_text();
+    QLabel::resizeEvent(event);
+}
+
+int FieldHelpPanel::flags() const { return int(alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic; }
+
+QRect FieldHelpPanel::text_area() const
+{
+    const int m = margin();
+    return contentsRect().marginsRemoved(QMargins(m, m, m, m));
+}
+
+void FieldHelpPanel::fit_longest_text()
+{
+    const QRect area = text_area();
+    int needed = 0;
+    for (const QString& text : m_texts)
+        needed = std::max(needed,
+            fontMetrics().boundingRect(QRect(0, 0, area.width(), 100000), flags(), shown(text)).height());
+    needed += height() - area.height();
+    if (needed > minimumHeight())
+        setMinimumHeight(needed);
+}
+
+} // namespace transformer

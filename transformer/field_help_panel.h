@@ -1,0 +1,33 @@
+// Label42, the instructions panel of the main window: as the mouse passes over
+// a caption or button that explains itself, the panel shows that control's
+// text from field_help. The texts are drawn as captions are ("&" underlines
+// the next letter), and the panel stays tall enough for the longest of them.
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+#include <functional>
+
+namespace transformer {
+
+class FieldHelpPanel final : public QLabel {
+public:
+    FieldHelpPanel();
+
+    // Explains the controls inside window that have a text; a click on one of
+    // the captions that name a measurement calls open_test_circuits.
+    void explain_controls(QWidget& window, const std::function<void()>& open_test_circuits);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int flags() const;
+    QRect text_area() const;
+    void fit_longest_text();
+
+    QStringList m_texts;
+};
+
+} // namespace transformer
