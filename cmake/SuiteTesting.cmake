@@ -1,7 +1,8 @@
 # suite_add_test(NAME name LABEL engine|ui SOURCES ... LIBS ...)
 # One CTest test per GoogleTest program. Engine tests use GoogleTest's own
-# main; ui tests use the Qt-aware main from common_testing, and run on the
-# offscreen platform.
+# main and the Qt-free helpers of common_testing_core; ui tests use the
+# Qt-aware main and helpers from common_testing, and run on the offscreen
+# platform.
 #
 # Every test runs in the same surroundings on any machine: only the fonts of
 # the packages scripts/install-deps installs, the C.UTF-8 locale (a test that
@@ -57,7 +58,7 @@ function(suite_add_test)
   if(T_LABEL STREQUAL "ui")
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} common_testing GTest::gmock)
   else()
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} common_testing_core GTest::gmock GTest::gtest_main)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES

@@ -1,6 +1,8 @@
 #include "barvion/main_window.h"
 #include "common/desktop.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
+#include "common/testing/recording_starter.h"
 #include "common/testing/snapshot.h"
 
 #include <QApplication>
@@ -14,35 +16,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-// Readable failure output.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '[' << texts.join("|").toStdString() << ']';
-}
-QT_END_NAMESPACE
-
 using namespace barvion;
 using common::test_support::MessageRecorder;
+using common::test_support::RecordingStarter;
 
 namespace {
-
-struct StartRequest {
-    std::string command_line;
-    int style;
-};
-
-class RecordingStarter final : public common::ProgramStarter {
-public:
-    bool start_program(const std::string& command_line, int style) override
-    {
-        requests.push_back({ command_line, style });
-        return succeed;
-    }
-    std::vector<StartRequest> requests;
-    bool succeed { true };
-};
 
 class BarvionWindow : public testing::Test {
 protected:
@@ -431,19 +409,19 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
 {
     type(1, "5");
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
-    ASSERT_EQ(starter.requests.size(), 1u);
-    EXPECT_EQ(starter.requests[0].command_line, "shelexec http://www.vandra.com.au");
-    EXPECT_EQ(starter.requests[0].style, common::style_maximized);
+    ASSERT_EQ(starter.requests().size(), 1u);
+    EXPECT_EQ(starter.requests()[0].command_line, "shelexec http://www.vandra.com.au");
+    EXPECT_EQ(starter.requests()[0].style, common::style_maximized);
 
-    starter.succeed = false;
+    starter.refuse_all();
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
-    EXPECT_EQ(starter.requests.size(), 2u);
+    EXPECT_EQ(starter.requests().size(), 2u);
     EXPECT_EQ(messages.count(), 0u) << "a failed start shows nothing";
     EXPECT_EQ(fields(), QStringList({ "5", "", "", "" }));
 
     QTest::mouseClick(label("Label2"), Qt::RightButton);
     QTest::mouseClick(label("Label4"), Qt::LeftButton);
-    EXPECT_EQ(starter.requests.size(), 2u) << "only a left click on the link starts it";
+    EXPECT_EQ(starter.requests().size(), 2u) << "only a left click on the link starts it";
 
     // The blank to the left of " Vandra", where the longer address would
     // reach, is window background.
@@ -454,7 +432,7 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
     QWidget* under = window.childAt(blank);
     QTest::mouseClick(
         under ? under : &window, Qt::LeftButton, {}, under ? under->mapFrom(&window, blank) : blank);
-    EXPECT_EQ(starter.requests.size(), 2u) << "a click beside the caption starts nothing";
+    EXPECT_EQ(starter.requests().size(), 2u) << "a click beside the caption starts nothing";
 }
 
 // The real starter finds a stand-in shelexec in the program's own folder, as

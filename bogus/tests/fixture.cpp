@@ -1,9 +1,9 @@
 #include "bogus/tests/fixture.h"
 
+#include "common/testing/files.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
 
@@ -27,23 +27,12 @@ std::string TempFolder::file(const std::string& name) const { return m_path + "/
 
 void TempFolder::write(const std::string& name, const std::string& content) const
 {
-    write_file(file(name), content);
+    common::test_support::put_bytes(file(name), content);
 }
 
-std::string TempFolder::read(const std::string& name) const { return read_file(file(name)); }
-
-void TempFolder::write_file(const std::string& path, const std::string& content)
+std::string TempFolder::read(const std::string& name) const
 {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
-
-std::string TempFolder::read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return common::test_support::bytes_of(file(name));
 }
 
 bool TempFolder::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }

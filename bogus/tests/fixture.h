@@ -25,9 +25,6 @@ public:
     bool exists(const std::string& name) const;
     // The names of every file in the folder, sorted.
     std::vector<std::string> names() const;
-    // The same for a file by its whole path.
-    static void write_file(const std::string& path, const std::string& content);
-    static std::string read_file(const std::string& path);
 
 private:
     std::string m_path;

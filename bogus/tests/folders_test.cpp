@@ -4,6 +4,7 @@
 #include "bogus/folders.h"
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
+#include "common/testing/files.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 using namespace bogus;
 using bogus::testing::TempFolder;
+using common::test_support::bytes_of;
+using common::test_support::put_bytes;
 
 namespace {
 
@@ -27,7 +30,7 @@ struct InstalledTree : ::testing::Test {
         std::filesystem::create_directories(bin);
         std::filesystem::create_directories(share);
         for (const char* name : word_files)
-            TempFolder::write_file(share + "/" + name, std::string("shipped ") + name);
+            put_bytes(share + "/" + name, std::string("shipped ") + name);
     }
 };
 
@@ -73,19 +76,17 @@ TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
     std::string message;
     ASSERT_TRUE(seed_working_folder(folders, message)) << message;
     for (const char* name : word_files)
-        EXPECT_EQ(TempFolder::read_file(folders.working + "/" + name), std::string("shipped ") + name)
-            << name;
+        EXPECT_EQ(bytes_of(folders.working + "/" + name), std::string("shipped ") + name) << name;
     auto perms = std::filesystem::status(folders.working + "/" + html_file).permissions();
     EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none)
         << "the user's copy can be edited";
 
     // An edited file stays; a deleted one comes back from the shipped files.
-    TempFolder::write_file(folders.working + "/" + basewords_file, "my own phrases");
+    put_bytes(folders.working + "/" + basewords_file, "my own phrases");
     std::filesystem::remove(folders.working + "/" + random_file);
     ASSERT_TRUE(seed_working_folder(folders, message)) << message;
-    EXPECT_EQ(TempFolder::read_file(folders.working + "/" + basewords_file), "my own phrases");
-    EXPECT_EQ(
-        TempFolder::read_file(folders.working + "/" + random_file), std::string("shipped ") + random_file);
+    EXPECT_EQ(bytes_of(folders.working + "/" + basewords_file), "my own phrases");
+    EXPECT_EQ(bytes_of(folders.working + "/" + random_file), std::string("shipped ") + random_file);
 }
 
 TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
@@ -97,7 +98,7 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
     EXPECT_EQ(build_tree.names(), std::vector<std::string> { words_file });
 
     std::filesystem::create_directories(root.file("home"));
-    TempFolder::write_file(root.file("home/file"), "in the way");
+    put_bytes(root.file("home/file"), "in the way");
     Folders blocked { share, root.file("home/file/bogus") };
     EXPECT_FALSE(seed_working_folder(blocked, message));
     EXPECT_THAT(message, ::testing::HasSubstr(root.file("home/file/bogus")));

@@ -5,6 +5,7 @@
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
 #include "common/program_identity.h"
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 
@@ -31,6 +32,7 @@
 using namespace bogus;
 using bogus::testing::crlf_lines;
 using bogus::testing::TempFolder;
+using common::test_support::bytes_of;
 using common::test_support::MessageRecorder;
 
 namespace {
@@ -410,11 +412,11 @@ TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
     std::string page = working + "/filename.html";
     EXPECT_TRUE(std::filesystem::exists(page));
     EXPECT_EQ(window.statusBar()->currentMessage(), "Page written to " + QString::fromStdString(page));
-    EXPECT_EQ(TempFolder::read_file(working + "/" + html_file), "[start]\n.example\n[end]\n");
+    EXPECT_EQ(bytes_of(working + "/" + html_file), "[start]\n.example\n[end]\n");
 
     window.findChild<QAction*>("file_rand")->trigger();
     QTRY_COMPARE(status->text(), QString("Complete"));
-    EXPECT_EQ(crlf_lines(TempFolder::read_file(working + "/" + random_file)).size(), 2000u);
+    EXPECT_EQ(crlf_lines(bytes_of(working + "/" + random_file)).size(), 2000u);
     EXPECT_EQ(shipped.names(), shipped_names) << "nothing is written beside the shipped files";
     EXPECT_EQ(shipped.read(random_file), "first\r\nsecond\r\nthird\r\n");
     common::test_support::save_snapshot(window, "bogus_form1_installed");

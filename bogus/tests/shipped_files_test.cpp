@@ -2,10 +2,10 @@
 // read as HTML and every address in it must be a valid one.
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
+#include "common/testing/files.h"
 #include "common/text_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -13,6 +13,7 @@
 using namespace bogus;
 using bogus::testing::crlf_lines;
 using bogus::testing::TempFolder;
+using common::test_support::bytes_of;
 
 namespace {
 
@@ -145,8 +146,7 @@ TEST(ShippedFiles, HoldWhatThePagesNeed)
     for (const auto& word : words)
         ASSERT_TRUE(std::regex_match(word, plain_word)) << "\"" << word << "\"";
 
-    std::ifstream raw(data_dir + "/" + random_file, std::ios::binary);
-    auto extract_lines = crlf_lines(std::string(std::istreambuf_iterator<char>(raw), {}));
+    auto extract_lines = crlf_lines(bytes_of(data_dir + "/" + random_file));
     ASSERT_EQ(extract_lines.size(), 2000u) << "2000 lines, each ended by CR LF";
     std::set<std::string> all_words;
     for (const auto& word : words)
@@ -188,8 +188,7 @@ TEST(ShippedFiles, LeaveOutTheExcludedWords)
 
     for (const auto& word : data_lines(words_file))
         EXPECT_FALSE(excluded.count(word)) << word << " in " << words_file;
-    std::ifstream raw(data_dir + "/" + random_file, std::ios::binary);
-    for (const auto& word : crlf_lines(std::string(std::istreambuf_iterator<char>(raw), {})))
+    for (const auto& word : crlf_lines(bytes_of(data_dir + "/" + random_file)))
         EXPECT_FALSE(excluded.count(word)) << word << " in " << random_file;
 }
 

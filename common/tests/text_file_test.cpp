@@ -1,13 +1,13 @@
 #include "common/text_file.h"
 
+#include "common/testing/files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 using namespace common;
+using common::test_support::bytes_of;
+using common::test_support::put_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,18 +34,6 @@ protected:
         fs::remove_all(m_dir);
     }
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    static std::string bytes_of(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
-    static void put_bytes(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;

@@ -1,13 +1,11 @@
 // A fresh temporary folder made the current folder for as long as the object
 // lives, since the scheduler keeps "tobrin.ini" and "tobrin.log" in the current
 // folder; the old current folder comes back and the temporary one is removed
-// afterwards. Also small helpers to put and read whole files byte for byte.
+// afterwards.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -40,18 +38,5 @@ private:
     std::filesystem::path m_previous;
     std::filesystem::path m_folder;
 };
-
-inline std::string bytes_of(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-inline void put_bytes(const std::string& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 } // namespace tobrin::test_support

@@ -1,5 +1,6 @@
 #include "tobrin/job_table.h"
 
+#include "common/testing/files.h"
 #include "tobrin/tests/current_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include <vector>
 
 using namespace tobrin;
-using tobrin::test_support::bytes_of;
-using tobrin::test_support::put_bytes;
+using common::test_support::bytes_of;
+using common::test_support::put_bytes;
 using tobrin::test_support::TemporaryCurrentFolder;
 
 namespace {

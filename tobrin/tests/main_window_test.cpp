@@ -1,6 +1,7 @@
 #include "tobrin/tests/window_fixture.h"
 
 #include "common/program_identity.h"
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 
@@ -18,7 +19,9 @@ using namespace tobrin::test_support;
 using common::MessageButtons;
 using common::MessageIcon;
 using common::MessageResult;
+using common::test_support::bytes_of;
 using common::test_support::MessageRecorder;
+using common::test_support::put_bytes;
 using common::test_support::save_snapshot;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "tobrin/scheduler.h"
 
+#include "common/testing/files.h"
+#include "common/testing/recording_starter.h"
 #include "tobrin/tests/current_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,35 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <fcntl.h>
-#include <set>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 using namespace tobrin;
 using common::DateTime;
 using common::FixedClock;
-using tobrin::test_support::bytes_of;
-using tobrin::test_support::put_bytes;
+using common::test_support::bytes_of;
+using common::test_support::put_bytes;
+using common::test_support::RecordingStarter;
+using common::test_support::StartRequest;
 using tobrin::test_support::TemporaryCurrentFolder;
 
 namespace {
-
-// Records what it is asked to start; commands in the broken set, and empty
-// ones, cannot be started.
-class RecordingStarter final : public common::ProgramStarter {
-public:
-    bool start_program(const std::string& command_line, int style) override
-    {
-        calls.emplace_back(command_line, style);
-        return !command_line.empty() && !broken.contains(command_line);
-    }
-    std::vector<std::pair<std::string, int>> calls;
-    std::set<std::string> broken;
-};
 
 std::string day_and_minute(const DateTime& time);
 
@@ -101,7 +90,7 @@ TEST(SchedulerDue, TimeDaysAndRunDecideWhetherARowStarts)
         TickReport report = scheduler.scheduler_tick(jobs, true);
         EXPECT_TRUE(report.examined) << c.name;
         EXPECT_EQ(report.started, c.due ? std::vector<int> { 6 } : std::vector<int> {}) << c.name;
-        EXPECT_EQ(starter.calls.size(), c.due ? 1u : 0u) << c.name;
+        EXPECT_EQ(starter.requests().size(), c.due ? 1u : 0u) << c.name;
     }
 }
 
@@ -198,7 +187,7 @@ TEST_F(SchedulerTest, TheFirstTickExaminesTheCurrentMinuteOnce)
     report = tick();
     EXPECT_EQ(report.clock, "14:30:59    24/12/2001");
     EXPECT_FALSE(report.examined);
-    EXPECT_EQ(m_starter.calls.size(), 1u);
+    EXPECT_EQ(m_starter.requests().size(), 1u);
 }
 
 TEST_F(SchedulerTest, RowsDueTogetherStartInTableOrderWithTheirStyles)
@@ -210,10 +199,10 @@ TEST_F(SchedulerTest, RowsDueTogetherStartInTableOrderWithTheirStyles)
     m_jobs[8] = { "eighth", "14:31", "Y", "Min", "" };
     TickReport report = tick();
     EXPECT_EQ(report.started, (std::vector<int> { 2, 4, 5, 7 }));
-    using Call = std::pair<std::string, int>;
-    EXPECT_EQ(m_starter.calls,
-        (std::vector<Call> { { "second", common::style_minimized }, { "fourth", common::style_normal },
-            { "fifth", common::style_normal }, { "seventh", common::style_normal } }));
+    EXPECT_EQ(m_starter.requests(),
+        (std::vector<StartRequest> { { "second", common::style_minimized },
+            { "fourth", common::style_normal }, { "fifth", common::style_normal },
+            { "seventh", common::style_normal } }));
 }
 
 // A job named after its time, due every day.
@@ -276,15 +265,15 @@ TEST(SchedulerClock, EachWallClockMinuteIsExaminedOnceWhateverTheClockDoes)
             scheduler.scheduler_tick(jobs, true);
         }
         std::vector<std::string> started;
-        for (const auto& call : starter.calls)
-            started.push_back(call.first);
+        for (const StartRequest& request : starter.requests())
+            started.push_back(request.command_line);
         EXPECT_EQ(started, c.expected) << c.name;
     }
 }
 
 TEST_F(SchedulerTest, AFailureCaughtUpLateIsLoggedWithTheMinuteItWasDue)
 {
-    m_starter.broken = { "broken" };
+    m_starter.refuse("broken");
     m_jobs[0] = { "broken", "14:32", "Y", "Min", "" };
     m_jobs[1] = { "fine", "14:33", "Y", "Min", "" };
     m_clock.set(monday(14, 30, 55));
@@ -422,7 +411,8 @@ TEST_F(SchedulerTest, AFailedStartIsLoggedAndTheLaterRowsStillStart)
 {
     m_clock.set(monday(8, 0, 12));
     put_bytes("tobrin.log", "Error: 07:00  :  earlier\r\n");
-    m_starter.broken = { "C:\\TOOLS\\SYNC.EXE /Q", "missing two" };
+    m_starter.refuse("C:\\TOOLS\\SYNC.EXE /Q");
+    m_starter.refuse("missing two");
     m_jobs[1] = { "fine before", "08:00", "Y", "Min", "" };
     m_jobs[2] = { "C:\\TOOLS\\SYNC.EXE /Q", "08:00", "Y", "Min", "" };
     m_jobs[3] = { "fine after", "08:00", "Y", "Norm", "" };
@@ -441,13 +431,13 @@ TEST_F(SchedulerTest, AFailedStartIsLoggedAndTheLaterRowsStillStart)
     // The same minute is not tried again.
     m_clock.set(monday(8, 0, 13));
     EXPECT_TRUE(tick().failed.empty());
-    EXPECT_EQ(m_starter.calls.size(), 6u);
+    EXPECT_EQ(m_starter.requests().size(), 6u);
 }
 
 TEST_F(SchedulerTest, ALogThatCannotBeWrittenDoesNotStopTheTick)
 {
     std::filesystem::create_directory("tobrin.log");
-    m_starter.broken = { "broken" };
+    m_starter.refuse("broken");
     m_jobs[0] = { "broken", "14:30", "Y", "Min", "" };
     m_jobs[1] = { "fine", "14:30", "Y", "Min", "" };
     TickReport report = tick();
@@ -461,7 +451,7 @@ TEST_F(SchedulerTest, ALogThatCannotBeWrittenDoesNotStopTheTick)
 TEST_F(SchedulerTest, ALogThatIsAFifoNeverBlocksTheTick)
 {
     ASSERT_EQ(mkfifo("tobrin.log", 0600), 0);
-    m_starter.broken = { "broken" };
+    m_starter.refuse("broken");
     m_jobs[0] = { "broken", "14:30", "Y", "Min", "" };
     m_jobs[1] = { "fine", "14:30", "Y", "Min", "" };
     TickReport report = tick();

@@ -1,5 +1,6 @@
 #include "tobrin/tests/window_fixture.h"
 
+#include "common/testing/files.h"
 #include "common/testing/snapshot.h"
 #include "tobrin/about_window.h"
 #include "tobrin/file_browser_window.h"
@@ -17,6 +18,7 @@
 
 using namespace tobrin;
 using namespace tobrin::test_support;
+using common::test_support::put_bytes;
 using common::test_support::save_snapshot;
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/desktop.h"
+#include "common/testing/qt_printers.h"
 #include "tobrin/main_window.h"
 #include "tobrin/tests/current_folder.h"
 
@@ -12,10 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tobrin::test_support {
 

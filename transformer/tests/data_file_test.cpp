@@ -1,14 +1,16 @@
 #include "transformer/data_file.h"
 
+#include "common/testing/files.h"
+
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using common::test_support::bytes_of;
+using common::test_support::put_bytes;
 using transformer::data_file_exists;
 using transformer::data_file_name;
 using transformer::load_data_file;
@@ -32,17 +34,6 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
-    static std::string read(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
-    static void write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
 
     fs::path folder;
 };
@@ -70,7 +61,7 @@ TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFi
     TransformerData data { { "0.50", "1,000", "55", "50", "", "", "300", "12abc", "1e4" },
         "99V 42Hz custom" };
     ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data));
-    EXPECT_EQ(read(path("big.tra")),
+    EXPECT_EQ(bytes_of(path("big.tra")),
         "big.tra\r\n0.50\r\n1,000\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1e4\r\n99V 42Hz "
         "custom\r\n");
 
@@ -99,7 +90,7 @@ TEST_F(DataFileTest, LoadStopsWhereTheFileEnds)
         { "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V \xB1 10%\r\n", 9, "230V \xB1 10%" },
     };
     for (const auto& c : cases) {
-        write(path("x.tra"), c.bytes);
+        put_bytes(path("x.tra"), c.bytes);
         auto loaded = load_data_file(path("x.tra"));
         ASSERT_TRUE(loaded) << c.bytes;
         EXPECT_EQ(loaded->fields.size(), c.fields) << c.bytes;
@@ -111,14 +102,14 @@ TEST_F(DataFileTest, LoadStopsWhereTheFileEnds)
 TEST_F(DataFileTest, AMainsLineThatIsNotUtf8IsShownAsLatin1AndSavedBackByteForByte)
 {
     const std::string bytes = "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V \xB1 10% 50Hz\r\n";
-    write(path("old.tra"), bytes);
+    put_bytes(path("old.tra"), bytes);
     auto loaded = load_data_file(path("old.tra"));
     ASSERT_TRUE(loaded && loaded->mains);
     EXPECT_EQ(loaded->mains->shown(), "230V \xC2\xB1 10% 50Hz");
 
     TransformerData data { { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, *loaded->mains };
     ASSERT_TRUE(save_data_file(path("new.tra"), "n", data));
-    EXPECT_EQ(read(path("new.tra")), bytes);
+    EXPECT_EQ(bytes_of(path("new.tra")), bytes);
 }
 
 TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
@@ -127,7 +118,7 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
     EXPECT_FALSE(data_file_exists(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(folder.string()));
     EXPECT_FALSE(load_data_file(folder.string()));
-    write(path("there.tra"), "");
+    put_bytes(path("there.tra"), "");
     EXPECT_TRUE(data_file_exists(path("there.tra")));
 }
 
@@ -139,12 +130,12 @@ TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 
 TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
 {
-    write(path("kept.tra"), "kept");
+    put_bytes(path("kept.tra"), "kept");
     fs::permissions(path("kept.tra"), fs::perms::owner_read);
     if (access(path("kept.tra").c_str(), W_OK) == 0)
         GTEST_SKIP() << "this user may write read-only files";
     EXPECT_FALSE(save_data_file(path("kept.tra"), "kept.tra", {}));
-    EXPECT_EQ(read(path("kept.tra")), "kept");
+    EXPECT_EQ(bytes_of(path("kept.tra")), "kept");
 }
 
 // A save whose writes fail part-way (here: the file size limit, which holds
@@ -152,7 +143,7 @@ TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
 TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
 {
     const std::string old = "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n";
-    write(path("old.tra"), old);
+    put_bytes(path("old.tra"), old);
     TransformerData data { { std::string(200, '7'), "2", "3", "4", "5", "6", "7", "8", "9" }, "230V 50Hz" };
 
     rlimit saved {};
@@ -166,7 +157,7 @@ TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(read(path("old.tra")), old);
+    EXPECT_EQ(bytes_of(path("old.tra")), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -178,12 +169,12 @@ TEST_F(DataFileTest, RefusedFilesAndValuesThatDoNotFitStopTheLoadWithAReason)
 {
     const std::string head = "n\r\n1\r\n2\r\n";
     const std::string tail = "\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V 50Hz\r\n";
-    write(path("fine.tra"), head + "3" + tail);
-    write(path("infinite.tra"), head + "1e999" + tail);
-    write(path("negative.tra"), "n\r\n-1e999x\r\n");
-    write(path("long-line.tra"), head + std::string(100000, '3') + tail);
-    write(path("large.tra"), head + "3" + tail + std::string(5 << 20, '\n'));
-    write(path("long-mains.tra"), head + "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n" + std::string(70000, 'V'));
+    put_bytes(path("fine.tra"), head + "3" + tail);
+    put_bytes(path("infinite.tra"), head + "1e999" + tail);
+    put_bytes(path("negative.tra"), "n\r\n-1e999x\r\n");
+    put_bytes(path("long-line.tra"), head + std::string(100000, '3') + tail);
+    put_bytes(path("large.tra"), head + "3" + tail + std::string(5 << 20, '\n'));
+    put_bytes(path("long-mains.tra"), head + "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n" + std::string(70000, 'V'));
     ASSERT_EQ(mkfifo(path("fifo.tra").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", path("zero.tra"));
 

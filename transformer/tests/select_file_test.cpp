@@ -1,3 +1,4 @@
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "transformer/main_window.h"
@@ -54,14 +55,11 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     QByteArray read(const QString& name) const
     {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return QByteArray::fromStdString(common::test_support::bytes_of(path(name).toStdString()));
     }
     void write(const QString& name, const QString& bytes) const
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.toUtf8());
+        common::test_support::put_bytes(path(name).toStdString(), bytes.toStdString());
     }
 
     QLineEdit* text(int number) const

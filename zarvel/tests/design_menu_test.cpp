@@ -1,4 +1,5 @@
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
 #include "zarvel/main_window.h"
 
@@ -19,8 +20,6 @@
 
 using namespace zarvel;
 using common::test_support::MessageRecorder;
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

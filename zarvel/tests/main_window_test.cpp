@@ -1,4 +1,5 @@
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
 #include "zarvel/main_window.h"
 
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace zarvel;
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 using common::test_support::MessageRecorder;
 
 namespace {
