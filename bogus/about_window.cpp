@@ -31,50 +31,50 @@ AboutWindow::AboutWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("About Vandra Bogus E-Mail Webpage Generator"));
     setWindowIcon(program_icon());
 
-    Label1 = make_text(this, QStringLiteral("Label1"),
+    auto* label1 = make_text(this, QStringLiteral("Label1"),
         QStringLiteral("This program was developed to generate web pages richly populated with bogus "
                        "e-mail addresses. It uses three \"core\" files, words.txt basewords.txt and "
                        "random.txt. These files must be in the same directory (folder) as BOGUS.EXE"));
-    Label5 = make_text(this, QStringLiteral("Label5"),
+    auto* label5 = make_text(this, QStringLiteral("Label5"),
         QStringLiteral("The wordlists may be edited at will, and you may add phrases to basewords.txt to "
                        "make the final web page look more \"real\". The maximum number of active lines in "
                        "basewords.txt is 250 - this is sufficient to generate complete nonsense pages, but "
                        "with a \"genuine\" look (for steenkin' spam-bots, anyway)"));
-    Label3 = make_text(this, QStringLiteral("Label3"),
+    auto* label3 = make_text(this, QStringLiteral("Label3"),
         QStringLiteral("As supplied, it comes with a database of 60,387 words, and these are used to create "
                        "a smaller file, random.txt.  A new random file should be created every so often to "
                        "ensure that e-mail addresses are not repeated - there are bound to be some repeats, "
                        "but spam-bots should not notice."));
-    Label4 = make_text(this, QStringLiteral("Label4"),
+    auto* label4 = make_text(this, QStringLiteral("Label4"),
         QStringLiteral("The opening and closing \"tags\" allow you to customise the page, and accept "
                        "standard HTML commands, such as <b>bold</b>, paragraph breaks, etc. They can also be "
                        "used for links to other pages (containing more bogus addresses :-)"));
-    Label2 = make_text(this, QStringLiteral("Label2"),
+    auto* label2 = make_text(this, QStringLiteral("Label2"),
         QStringLiteral("This program is free: copy it and give it away as you like, unchanged and without "
                        "charge."));
-    Label7 = make_text(this, QStringLiteral("Label7"),
+    auto* label7 = make_text(this, QStringLiteral("Label7"),
         QStringLiteral("It comes with no warranty of any kind, express or implied. You use it at your own "
                        "risk: the author accepts no liability for any loss or damage that its use, or the "
                        "pages it writes, may cause."));
-    Label6 = make_text(this, QStringLiteral("Label6"),
+    auto* label6 = make_text(this, QStringLiteral("Label6"),
         QStringLiteral("Let's all fight spam by polluting the \"mailing lists\" to the extent that they are "
                        "completely useless to the scum spammers!"));
-    QFont bold = Label6->font();
+    QFont bold = label6->font();
     bold.setBold(true);
-    Label6->setFont(bold);
+    label6->setFont(bold);
 
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(Command1, QStringLiteral("Command1"), Command1->text());
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
+    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
+    common::name_control(command1, QStringLiteral("Command1"), command1->text());
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
-    for (QLabel* label : { Label1, Label5, Label3, Label4, Label2, Label7, Label6 })
+    for (QLabel* label : { label1, label5, label3, label4, label2, label7, label6 })
         column->addWidget(label);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command1);
+    buttons->addWidget(command1);
     column->addStretch(1);
     column->addLayout(buttons);
     // Word-wrapped labels need the height that goes with the chosen width.

@@ -5,9 +5,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace bogus {
 
 class AboutWindow final : public QDialog {
@@ -18,15 +15,6 @@ public:
 
 private:
     void command1_click();
-
-    QLabel* Label1 { nullptr };
-    QLabel* Label5 { nullptr };
-    QLabel* Label3 { nullptr };
-    QLabel* Label4 { nullptr };
-    QLabel* Label2 { nullptr };
-    QLabel* Label7 { nullptr };
-    QLabel* Label6 { nullptr };
-    QPushButton* Command1 { nullptr };
 };
 
 } // namespace bogus
