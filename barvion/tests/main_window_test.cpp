@@ -1,5 +1,6 @@
 #include "barvion/main_window.h"
 #include "common/desktop.h"
+#include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
@@ -246,14 +247,8 @@ TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
     EXPECT_EQ(line->text(), "Nearest E24: R1 1.6 k, R2 4.3 k gives 4.95 V, 10.06 mA");
     common::test_support::save_snapshot(window, "barvion_nearest_e24");
     {
-        const QPalette light = QApplication::palette();
-        QPalette dark(QColor(53, 53, 53), QColor(40, 40, 40));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        QApplication::setPalette(dark);
+        common::test_support::ThemeScene dark(common::test_support::Theme::Dark);
         common::test_support::save_snapshot(window, "barvion_nearest_e24_dark");
-        QApplication::setPalette(light);
     }
 
     // The pair stays while the user checks it with Calculate Actual.

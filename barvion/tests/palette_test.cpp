@@ -2,7 +2,7 @@
 #include "barvion/main_window.h"
 #include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
-#include "common/testing/snapshot.h"
+#include "common/testing/recording_starter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,18 +12,9 @@
 
 using namespace common::test_support;
 
-namespace {
-
-class NoStarter final : public common::ProgramStarter {
-public:
-    bool start_program(const std::string&, int) override { return true; }
-};
-
-} // namespace
-
 TEST(BarvionColours, TheWindowReadsUnderEachPalette)
 {
-    NoStarter starter;
+    RecordingStarter starter;
     MessageRecorder messages;
     for (Theme theme : every_theme) {
         ThemeScene scene(theme);
@@ -35,8 +26,6 @@ TEST(BarvionColours, TheWindowReadsUnderEachPalette)
         window.findChild<QLineEdit*>("Text2")->setText("10");
         QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
         scene.windows_open();
-        expect_readable(window, scene.name());
-        if (theme == Theme::TurnsDark)
-            save_snapshot(window, "barvion_Form1_dark");
+        expect_windows_readable(scene, "barvion", { "Form1" });
     }
 }

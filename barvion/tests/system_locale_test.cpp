@@ -3,6 +3,7 @@
 #include "barvion/bar_graph.h"
 #include "barvion/main_window.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/recording_starter.h"
 #include "common/testing/test_locales.h"
 
 #include <QLineEdit>
@@ -13,11 +14,6 @@
 using namespace common::test_support;
 
 namespace {
-
-class NoStarter final : public common::ProgramStarter {
-public:
-    bool start_program(const std::string&, int) override { return true; }
-};
 
 // The text with "." in place of the separator, and back.
 std::string with_point(const QString& text, const char* separator)
@@ -36,7 +32,7 @@ TEST(SystemLocale, BothCalculationsReadBackWhatTheyWrite)
     const TestLocale* locale = selected_test_locale();
     ASSERT_NE(locale, nullptr);
     const char* separator = locale->qt_separator;
-    NoStarter starter;
+    RecordingStarter starter;
     MessageRecorder messages;
     barvion::MainWindow window(starter);
     window.show();

@@ -1,50 +1,6 @@
 #include "bogus/tests/fixture.h"
 
-#include "common/testing/files.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <stdexcept>
-#include <stdlib.h>
-
 namespace bogus::testing {
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "bogus-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string TempFolder::file(const std::string& name) const { return m_path + "/" + name; }
-
-void TempFolder::write(const std::string& name, const std::string& content) const
-{
-    common::test_support::put_bytes(file(name), content);
-}
-
-std::string TempFolder::read(const std::string& name) const
-{
-    return common::test_support::bytes_of(file(name));
-}
-
-bool TempFolder::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
-std::vector<std::string> TempFolder::names() const
-{
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path))
-        found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 double ScriptedRandom::next()
 {

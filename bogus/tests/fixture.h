@@ -1,5 +1,5 @@
-// What the bogus tests share: a temporary folder that plays the program's
-// folder, and random sources that give chosen numbers.
+// What the bogus tests share: random sources that give chosen numbers, and
+// the lines of a page.
 #pragma once
 
 #include "common/random.h"
@@ -10,25 +10,6 @@
 #include <vector>
 
 namespace bogus::testing {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const;
-    void write(const std::string& name, const std::string& content) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-    // The names of every file in the folder, sorted.
-    std::vector<std::string> names() const;
-
-private:
-    std::string m_path;
-};
 
 // Gives the queued numbers in order; once they run out it gives 0 and notes
 // that more were drawn than planned.

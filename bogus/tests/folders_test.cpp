@@ -3,17 +3,17 @@
 // of the user's data folder.
 #include "bogus/folders.h"
 #include "bogus/page_generator.h"
-#include "bogus/tests/fixture.h"
 #include "common/testing/files.h"
+#include "common/testing/temporary_folder.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace bogus;
-using bogus::testing::TempFolder;
 using common::test_support::bytes_of;
 using common::test_support::put_bytes;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
@@ -21,7 +21,7 @@ const char* const word_files[] = { words_file, random_file, basewords_file, html
 
 // An installed tree: the program in bin/, its files in share/bogus/.
 struct InstalledTree : ::testing::Test {
-    TempFolder root;
+    TemporaryFolder root;
     std::string bin = root.file("bin");
     std::string share = root.file("share/bogus");
     std::string data_home = root.file("home/.local/share");
@@ -38,7 +38,7 @@ struct InstalledTree : ::testing::Test {
 
 TEST_F(InstalledTree, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
 {
-    TempFolder build_tree;
+    TemporaryFolder build_tree;
     build_tree.write(words_file, "alpha\n");
     struct Row {
         const char* what;
@@ -91,7 +91,7 @@ TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
 
 TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
 {
-    TempFolder build_tree;
+    TemporaryFolder build_tree;
     build_tree.write(words_file, "alpha\n");
     std::string message;
     ASSERT_TRUE(seed_working_folder({ build_tree.path(), build_tree.path() }, message));

@@ -8,6 +8,7 @@
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/temporary_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,14 +32,14 @@
 
 using namespace bogus;
 using bogus::testing::crlf_lines;
-using bogus::testing::TempFolder;
 using common::test_support::bytes_of;
 using common::test_support::MessageRecorder;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
 struct BogusWindow : ::testing::Test {
-    TempFolder folder;
+    TemporaryFolder folder;
     MessageRecorder messages;
     std::unique_ptr<MainWindow> window;
 
@@ -394,8 +395,8 @@ TEST_F(BogusWindow, ExitHasTheStandardQuitShortcut)
 TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
 {
     MessageRecorder messages;
-    TempFolder shipped;
-    TempFolder data;
+    TemporaryFolder shipped;
+    TemporaryFolder data;
     shipped.write(words_file, "alpha\nbeta\ngamma\n");
     shipped.write(random_file, "first\r\nsecond\r\nthird\r\n");
     shipped.write(basewords_file, "# phrases\nWelcome to\nPlease write to\n");

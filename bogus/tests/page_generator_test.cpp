@@ -3,6 +3,7 @@
 // breaks, the tables and their bounds, and the refusals.
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
+#include "common/testing/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,7 @@
 using namespace bogus;
 using bogus::testing::ConstantRandom;
 using bogus::testing::ScriptedRandom;
-using bogus::testing::TempFolder;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string page_with_body(const std::string& body)
 // Phrases at positions 1 to 4 of "basewords.txt", position 3 a comment; words
 // at positions 1 to 4 of "random.txt"; two endings.
 struct PageFiles : ::testing::Test {
-    TempFolder folder;
+    TemporaryFolder folder;
     PageFiles()
     {
         folder.write(basewords_file, "never shown\nP1\nP2\nnote # comment\nP4\n");
@@ -208,7 +209,7 @@ TEST(PageSeparators, TheLastSentenceEndsWithASpaceOnlyInEveryQthParagraph)
             plain + plain + plain + plain + plain + plain + plain + plain + last + plain + plain + plain },
     };
     for (const Row& row : rows) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(basewords_file, "x\nP1\nP2\n");
         folder.write(random_file, "w0\nw1\nw2\n");
         folder.write(html_file, std::string("[start]\n") + row.endings + "[end]\n");
@@ -223,7 +224,7 @@ TEST(PageSeparators, TheLastSentenceEndsWithASpaceOnlyInEveryQthParagraph)
 TEST(PageEndings, AnEmptyOrMissingBlockGivesNoSentences)
 {
     for (const char* html : { "[start]\n[end]\n", "no block here\n.com\n", "", "[start]" }) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(basewords_file, "x\nP1\n");
         folder.write(random_file, "w0\nw1\n");
         folder.write(html_file, html);
@@ -264,7 +265,7 @@ TEST(PageTables, FilesFillTheirTablesWithinTheirBounds)
             { { 0, ".z" }, { 1, "[end ]" } } },
     };
     for (const Row& row : rows) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(basewords_file, row.basewords);
         folder.write(random_file, row.random);
         folder.write(html_file, row.html);
@@ -295,7 +296,7 @@ TEST(PagePhrases, TheFirstLineAndCommentsAreNeverShown)
     };
     for (Row row : { Row { "Hidden first\n", "Hidden first", nullptr },
              Row { "Hidden first\nShown phrase\nsecret # comment\n", "secret", "Shown phrase" } }) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(basewords_file, row.basewords);
         folder.write(random_file, "w0\nw1\n");
         folder.write(html_file, "[start]\n.com\n.net\n.org\n[end]\n");
@@ -350,7 +351,7 @@ TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
 {
     folder.write("filename.html", "old page");
     for (const char* missing : { basewords_file, random_file, html_file }) {
-        TempFolder other;
+        TemporaryFolder other;
         for (const char* name : { basewords_file, random_file, html_file, "filename.html" }) {
             if (name != missing)
                 other.write(name, folder.read(name));
@@ -417,7 +418,7 @@ TEST(PageEncoding, WordFilesInUTF8OrLatin1GiveTheSamePageInItsCodePage)
             "d&#378; &#8364;5 &#8364;5. &nbsp;.</p>\r\n<p>" },
     };
     for (const Row& row : rows) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(basewords_file, row.basewords);
         folder.write(random_file, row.words);
         folder.write(html_file, "[start]\n.example\n[end]\n");
@@ -446,7 +447,7 @@ TEST_F(PageFiles, TypedTextsGoInAsLatin1WithReferences)
 
 TEST_F(PageFiles, APageIsNeverWrittenThroughALink)
 {
-    TempFolder elsewhere;
+    TemporaryFolder elsewhere;
     elsewhere.write("precious.txt", "keep me");
     std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("linked.html"));
     ConstantRandom random(0.5);

@@ -1,9 +1,8 @@
 // bogus's windows under light and dark desktop palettes.
 #include "bogus/main_window.h"
-#include "bogus/tests/fixture.h"
 #include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
-#include "common/testing/snapshot.h"
+#include "common/testing/temporary_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +13,7 @@ using namespace common::test_support;
 
 TEST(BogusColours, EveryWindowReadsUnderEachPalette)
 {
-    bogus::testing::TempFolder folder;
+    TemporaryFolder folder;
     MessageRecorder messages;
     for (Theme theme : every_theme) {
         ThemeScene scene(theme);
@@ -25,13 +24,7 @@ TEST(BogusColours, EveryWindowReadsUnderEachPalette)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             window.findChild<QAction*>("about")->trigger();
             scene.windows_open();
-            for (const char* name : { "Form1", "Form2" }) {
-                QWidget* shown = shown_window(name);
-                ASSERT_NE(shown, nullptr) << name;
-                expect_readable(*shown, scene.name());
-                if (theme == Theme::TurnsDark)
-                    save_snapshot(*shown, QStringLiteral("bogus_%1_dark").arg(name));
-            }
+            expect_windows_readable(scene, "bogus", { "Form1", "Form2" });
             QApplication::closeAllWindows();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

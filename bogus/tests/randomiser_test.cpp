@@ -4,6 +4,7 @@
 #include "bogus/tests/fixture.h"
 #include "bogus/word_files.h"
 #include "common/number_text.h"
+#include "common/testing/temporary_folder.h"
 #include "common/text_file.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 using namespace bogus;
 using bogus::testing::ConstantRandom;
 using bogus::testing::crlf_lines;
-using bogus::testing::TempFolder;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(Randomiser, SmallWordListsGiveTheirOneDrawableLine)
     for (Row row : { Row { "only\n", "only" }, Row { "first\nsecond\n", "first" },
              Row { "first\r\nlast never drawn", "first" }, Row { "", "" },
              Row { "  spaced # kept  \n", "  spaced # kept  " } }) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(words_file, row.words);
         common::Random random;
         RunResult result = randomise_words(folder.path(), random);
@@ -71,7 +72,7 @@ TEST(Randomiser, WritesTheSameLinesAsReadingTheFileAgainForEveryDraw)
         words += (i % 50 == 0 ? "line " + std::to_string(i) + " # with a hash" : "word" + std::to_string(i))
             + (i % 3 == 0 ? "\r\n" : "\n");
     words += "\nlast line without an end";
-    TempFolder folder;
+    TemporaryFolder folder;
     folder.write(words_file, words);
     for (double seed : { 1.0, 0.123456789 }) {
         common::Random random;
@@ -87,7 +88,7 @@ TEST(Randomiser, WritesTheSameLinesAsReadingTheFileAgainForEveryDraw)
 
 TEST(Randomiser, ARunReplacesTheExtractAndDrawsFromTheWholeList)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     folder.write(words_file, "alpha\nbeta\ngamma\ndelta\n");
     std::string old_extract;
     for (int i = 0; i < 2500; ++i)
@@ -109,7 +110,7 @@ TEST(Randomiser, ARunReplacesTheExtractAndDrawsFromTheWholeList)
 
 TEST(Randomiser, FailuresNameTheFileAndKeepTheOldExtract)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     folder.write(random_file, "kept\r\n");
     ConstantRandom random(0.5);
     RunResult missing = randomise_words(folder.path(), random);
@@ -117,7 +118,7 @@ TEST(Randomiser, FailuresNameTheFileAndKeepTheOldExtract)
     EXPECT_EQ(missing.message, "The file " + folder.file(words_file) + " cannot be read.");
     EXPECT_EQ(folder.read(random_file), "kept\r\n");
 
-    TempFolder blocked;
+    TemporaryFolder blocked;
     blocked.write(words_file, "alpha\nbeta\n");
     std::filesystem::create_directory(blocked.file(random_file));
     RunResult unwritable = randomise_words(blocked.path(), random);
@@ -136,7 +137,7 @@ TEST(Randomiser, HostileWordListsAreRefusedAtOnceAndTheExtractKept)
         { Row { "a FIFO", "not a plain text file" }, Row { "a link to /dev/zero", "not a plain text file" },
             Row { "one very long line", "Line 1 of the file" },
             Row { "a long line further on", "Line 3 of the file" } }) {
-        TempFolder folder;
+        TemporaryFolder folder;
         folder.write(random_file, "kept\r\n");
         std::string what = row.what;
         if (what == "a FIFO")
@@ -160,7 +161,7 @@ TEST(Randomiser, HostileWordListsAreRefusedAtOnceAndTheExtractKept)
 
 TEST(Randomiser, AWordListAtItsLongestLineIsUsed)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     std::string longest(words_limits.max_line, 'w');
     folder.write(words_file, longest + "\r\nlast\n");
     common::Random random;

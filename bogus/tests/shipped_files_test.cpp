@@ -3,6 +3,7 @@
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
 #include "common/testing/files.h"
+#include "common/testing/temporary_folder.h"
 #include "common/text_file.h"
 
 #include <filesystem>
@@ -12,8 +13,8 @@
 
 using namespace bogus;
 using bogus::testing::crlf_lines;
-using bogus::testing::TempFolder;
 using common::test_support::bytes_of;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(ShippedFiles, LeaveOutTheExcludedWords)
 TEST(ShippedFiles, AHundredParagraphPageReadsAsHtmlWithValidAddresses)
 {
     for (bool random_names : { false, true }) {
-        TempFolder folder;
+        TemporaryFolder folder;
         for (const char* name : { words_file, random_file, basewords_file, html_file })
             std::filesystem::copy_file(data_dir + "/" + name, folder.file(name));
         common::Random random;

@@ -1,7 +1,7 @@
 // Reading the word files: what is refused and why, the lines, and the text
 // taken as UTF-8 or Latin-1 and written as ISO-8859-1 page text.
-#include "bogus/tests/fixture.h"
 #include "bogus/word_files.h"
+#include "common/testing/temporary_folder.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 
 using namespace bogus;
-using bogus::testing::TempFolder;
+using common::test_support::TemporaryFolder;
 
 TEST(WordFileReading, RefusesWhatIsNoPlainFileOrBreaksTheLimits)
 {
     const FileLimits small { 64, 8 };
-    TempFolder folder;
+    TemporaryFolder folder;
     ASSERT_EQ(mkfifo(folder.file("fifo.txt").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder.file("zero.txt"));
     std::filesystem::create_directory(folder.file("folder.txt"));
@@ -41,7 +41,7 @@ TEST(WordFileReading, RefusesWhatIsNoPlainFileOrBreaksTheLimits)
 TEST(WordFileReading, ReadsFilesAtTheirLimitsWholeAndThroughLinks)
 {
     const FileLimits small { 64, 8 };
-    TempFolder folder;
+    TemporaryFolder folder;
     // Eight characters and a CR LF make a line of eight; the file is 64 bytes.
     std::string text = "12345678\r\n12345678\n";
     for (int i = 0; i < 5; ++i)
@@ -163,7 +163,7 @@ TEST(WordFileReading, FindsTheFirstLineOverTheLimitWhereverItIs)
         { shorts + "ab\r\n\n\n123456789", 24 },
         { std::string(30, '\n'), 0 },
     };
-    TempFolder folder;
+    TemporaryFolder folder;
     for (const Row& row : rows) {
         folder.write("lines.txt", row.text);
         std::string bytes;

@@ -1,5 +1,7 @@
 #include "common/testing/contrast.h"
 
+#include "common/testing/snapshot.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -242,6 +244,20 @@ void expect_readable(QWidget& window, const QString& scene)
         EXPECT_GE(reading.ratio, 4.5)
             << scene.toStdString() << ": " << window.objectName().toStdString() << " "
             << reading.control.toStdString() << " \"" << reading.text.left(40).toStdString() << '"';
+}
+
+void expect_windows_readable(const ThemeScene& scene, const QString& program, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QWidget* shown = shown_window(name);
+        if (shown == nullptr) {
+            ADD_FAILURE() << scene.name().toStdString() << ": " << name.toStdString() << " is not shown";
+            continue;
+        }
+        expect_readable(*shown, scene.name());
+        if (scene.theme() == Theme::TurnsDark)
+            save_snapshot(*shown, QStringLiteral("%1_%2_dark").arg(program, name));
+    }
 }
 
 } // namespace common::test_support

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
 
     // Call once the windows are shown.
     void windows_open();
+    Theme theme() const { return m_theme; }
     QString name() const;
 
 private:
@@ -65,5 +67,10 @@ QWidget* shown_window(const QString& name);
 // Checks that the window has texts and that each reads at 4.5:1 or better;
 // the scene names the situation in the failure messages.
 void expect_readable(QWidget& window, const QString& scene);
+
+// expect_readable for each shown top-level window of these objectNames (one
+// not shown fails), and under the palette that turns dark while they are open
+// a snapshot of each, named "PROGRAM_NAME_dark".
+void expect_windows_readable(const ThemeScene& scene, const QString& program, const QStringList& names);
 
 } // namespace common::test_support

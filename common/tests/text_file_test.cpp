@@ -1,10 +1,10 @@
 #include "common/text_file.h"
 
 #include "common/testing/files.h"
+#include "common/testing/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,31 +17,15 @@
 using namespace common;
 using common::test_support::bytes_of;
 using common::test_support::put_bytes;
+using common::test_support::TemporaryFolder;
 namespace fs = std::filesystem;
 
 namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("text_file_test_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_dir);
-    }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::string path(const std::string& name) const { return m_folder.file(name); }
+    std::vector<std::string> entries() const { return m_folder.names(); }
     static struct stat info_of(const std::string& file)
     {
         struct stat info { };
@@ -49,7 +33,7 @@ protected:
         return info;
     }
 
-    fs::path m_dir;
+    TemporaryFolder m_folder;
 };
 
 // Users other than the one running the tests, for the shared-folder cases.
@@ -91,7 +75,7 @@ TEST_F(TextFileTest, MissingFileOrFolderFailsToOpen)
 {
     TextReader reader;
     EXPECT_FALSE(reader.open(path("missing.txt")));
-    EXPECT_FALSE(reader.open(m_dir.string()));
+    EXPECT_FALSE(reader.open(m_folder.path()));
     std::vector<std::string> lines;
     EXPECT_FALSE(read_all_lines(path("missing.txt"), lines));
 }
@@ -128,7 +112,7 @@ TEST_F(TextFileTest, AtomicSaveReplacesOnlyWhenCommitted)
         // destroyed without commit, as when a save is interrupted
     }
     EXPECT_EQ(bytes_of(path("d.txt")), "old\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator {}), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator {}), 1)
         << "the temporary file is removed";
 
     ASSERT_TRUE(save_lines_atomically(path("d.txt"), { "x", "y" }));
@@ -140,9 +124,9 @@ TEST_F(TextFileTest, AtomicSaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes anywhere; covered by the missing-folder case";
     put_bytes(path("e.txt"), "old\r\n");
-    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(m_folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(save_lines_atomically(path("e.txt"), { "new" }));
-    fs::permissions(m_dir, fs::perms::owner_all);
+    fs::permissions(m_folder.path(), fs::perms::owner_all);
     EXPECT_EQ(bytes_of(path("e.txt")), "old\r\n");
 }
 
@@ -187,7 +171,7 @@ TEST_F(TextFileTest, AtomicSaveOntoADirectoryFailsAndLeavesIt)
     fs::create_directory(path("target"));
     EXPECT_FALSE(save_lines_atomically(path("target"), { "x" }));
     EXPECT_TRUE(fs::is_directory(path("target")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator {}), 1);
 }
 
 TEST(JoinPath, OneSeparatorEvenAtTheRoot)
@@ -352,7 +336,7 @@ TEST_F(TextFileTest, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
     put_bytes(path("mine.txt"), "mine\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::path shared = m_dir / "shared";
+        fs::path shared = path("shared");
         fs::remove_all(shared);
         fs::create_directory(shared);
         chmod(shared.c_str(), c.folder_mode);
@@ -363,7 +347,7 @@ TEST_F(TextFileTest, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
             { (shared / "planted-folder").string(), (shared / "planted-folder" / "mine.txt").string() },
         };
         fs::create_symlink(path("mine.txt"), planted[0].first);
-        fs::create_directory_symlink(m_dir, planted[1].first);
+        fs::create_directory_symlink(m_folder.path(), planted[1].first);
         for (const auto& [link, file] : planted) {
             SCOPED_TRACE(file);
             ASSERT_EQ(lchown(link.c_str(), c.link_owner, 0), 0);

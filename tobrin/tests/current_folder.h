@@ -4,39 +4,30 @@
 // afterwards.
 #pragma once
 
-#include <cstdlib>
+#include "common/testing/temporary_folder.h"
+
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace tobrin::test_support {
 
 class TemporaryCurrentFolder {
 public:
-    TemporaryCurrentFolder()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tobrin_test_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        m_folder = pattern;
-        std::filesystem::current_path(m_folder);
-    }
+    TemporaryCurrentFolder() { std::filesystem::current_path(m_folder.path()); }
     ~TemporaryCurrentFolder()
     {
         std::error_code ignored;
         std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
     TemporaryCurrentFolder(const TemporaryCurrentFolder&) = delete;
     TemporaryCurrentFolder& operator=(const TemporaryCurrentFolder&) = delete;
 
-    const std::filesystem::path& path() const { return m_folder; }
-    std::string file(const std::string& name) const { return (m_folder / name).string(); }
+    const std::string& path() const { return m_folder.path(); }
+    std::string file(const std::string& name) const { return m_folder.file(name); }
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
+    std::filesystem::path m_previous { std::filesystem::current_path() };
+    common::test_support::TemporaryFolder m_folder;
 };
 
 } // namespace tobrin::test_support

@@ -1,6 +1,7 @@
 #include "transformer/data_file.h"
 
 #include "common/testing/files.h"
+#include "common/testing/temporary_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 using common::test_support::bytes_of;
 using common::test_support::put_bytes;
+using common::test_support::TemporaryFolder;
 using transformer::data_file_exists;
 using transformer::data_file_name;
 using transformer::load_data_file;
@@ -23,19 +25,9 @@ namespace {
 
 class DataFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path()
-            / ("tra_test_" + std::to_string(::getpid()) + "_"
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-
-    fs::path folder;
+    TemporaryFolder folder;
 };
 
 TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere)
@@ -116,8 +108,8 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
 {
     EXPECT_FALSE(load_data_file(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(path("missing.tra")));
-    EXPECT_FALSE(data_file_exists(folder.string()));
-    EXPECT_FALSE(load_data_file(folder.string()));
+    EXPECT_FALSE(data_file_exists(folder.path()));
+    EXPECT_FALSE(load_data_file(folder.path()));
     put_bytes(path("there.tra"), "");
     EXPECT_TRUE(data_file_exists(path("there.tra")));
 }
@@ -125,7 +117,7 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
 TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
-    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
@@ -158,7 +150,7 @@ TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(bytes_of(path("old.tra")), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // red fields' second, colourless cue.
 #include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
-#include "common/testing/snapshot.h"
 #include "transformer/main_window.h"
 
 #include <QAction>
@@ -66,13 +65,7 @@ TEST_F(TransformerColours, EveryWindowReadsUnderEachPalette)
             scene.windows_open();
             // Select File (Form6) has no caption of its own: lists and a name box
             // in the palette's colours.
-            for (const char* name : { "Form1", "Form2", "Form3", "Form4", "Form5" }) {
-                QWidget* shown = shown_window(name);
-                ASSERT_NE(shown, nullptr) << name;
-                expect_readable(*shown, scene.name());
-                if (theme == Theme::TurnsDark)
-                    save_snapshot(*shown, QStringLiteral("transformer_%1_dark").arg(name));
-            }
+            expect_windows_readable(scene, "transformer", { "Form1", "Form2", "Form3", "Form4", "Form5" });
             QApplication::closeAllWindows();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,3 +1,4 @@
+#include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
@@ -300,21 +301,18 @@ TEST_F(DesignMenu, ResponseChartsFollowADarkPalette)
     fill(worked_design);
     trigger("design_response");
     ASSERT_NE(response(), nullptr);
-    // A dark desktop, as the palette of the whole program.
-    const QPalette light = QApplication::palette();
-    QPalette dark(QColor(53, 53, 53), QColor(40, 40, 40));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    QApplication::setPalette(dark);
-    QCoreApplication::processEvents();
-    QImage image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
-    const int dark_chart = QColor(image.pixel(5, 5)).lightness();
-    common::test_support::save_snapshot(*response(), "zarvel_frequency_response_dark");
-    common::test_support::save_snapshot(window, "zarvel_main_dark");
-    QApplication::setPalette(light);
-    QCoreApplication::processEvents();
-    image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
+    int dark_chart = 0;
+    {
+        // A dark desktop, as the palette of the whole program, until the
+        // scene ends and the light one comes back.
+        common::test_support::ThemeScene dark(common::test_support::Theme::Dark);
+        dark.windows_open();
+        const QImage image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
+        dark_chart = QColor(image.pixel(5, 5)).lightness();
+        common::test_support::save_snapshot(*response(), "zarvel_frequency_response_dark");
+        common::test_support::save_snapshot(window, "zarvel_main_dark");
+    }
+    const QImage image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
     EXPECT_LT(dark_chart, 128) << "the chart's background turns dark";
     EXPECT_GT(QColor(image.pixel(5, 5)).lightness(), 128) << "and light again";
 }

@@ -1,7 +1,6 @@
 // zarvel's windows under light and dark desktop palettes.
 #include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
-#include "common/testing/snapshot.h"
 #include "zarvel/main_window.h"
 
 #include <QAction>
@@ -24,13 +23,7 @@ TEST(ZarvelColours, EveryWindowReadsUnderEachPalette)
             for (const char* item : { "help_pref", "help_octv", "help_about" })
                 window.findChild<QAction*>(item)->trigger();
             scene.windows_open();
-            for (const char* name : { "zarvel", "preferred", "octaves", "Aboutbox" }) {
-                QWidget* shown = shown_window(name);
-                ASSERT_NE(shown, nullptr) << name;
-                expect_readable(*shown, scene.name());
-                if (theme == Theme::TurnsDark)
-                    save_snapshot(*shown, QStringLiteral("zarvel_%1_dark").arg(name));
-            }
+            expect_windows_readable(scene, "zarvel", { "zarvel", "preferred", "octaves", "Aboutbox" });
             QApplication::closeAllWindows();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

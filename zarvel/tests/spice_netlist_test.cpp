@@ -1,16 +1,17 @@
 #include "zarvel/spice_netlist.h"
 
+#include "common/testing/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 using namespace zarvel;
+using common::test_support::TemporaryFolder;
 
 namespace {
 
@@ -140,18 +141,14 @@ TEST(SpiceNetlist, NgspiceMeasuresTheComputedBand)
         { "100 Hz, G 0.5, Q 0.7", { 100e-9, 22282, 23210, 22282 }, 1e6 },
         { "10 kHz, G 2, Q 10", { 1e-9, 79577, 805, 318309 }, 1e7 },
     };
-    const auto folder
-        = std::filesystem::temp_directory_path() / ("zarvel_spice_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto path = folder / "filter.cir";
-        {
-            std::ofstream out(path, std::ios::binary);
-            for (const std::string& line : spice_netlist({ c.circuit, c.gbw, {} }))
-                out << line << "\r\n";
-        }
-        const std::string command = "ngspice -b '" + path.string() + "' 2>&1";
+        std::string netlist;
+        for (const std::string& line : spice_netlist({ c.circuit, c.gbw, {} }))
+            netlist += line + "\r\n";
+        folder.write("filter.cir", netlist);
+        const std::string command = "ngspice -b '" + folder.file("filter.cir") + "' 2>&1";
         std::FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -185,5 +182,4 @@ TEST(SpiceNetlist, NgspiceMeasuresTheComputedBand)
         EXPECT_TRUE(within(b[1], limited->gain)) << b[1] << " against " << limited->gain;
         EXPECT_TRUE(within(b[2], limited->q)) << b[2] << " against " << limited->q;
     }
-    std::filesystem::remove_all(folder);
 }
