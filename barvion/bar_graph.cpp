@@ -110,8 +110,8 @@ std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separat
         return failure;
     double divisor = current - vref / 2.2;
     if (divisor == 0)
-        return zero_divisor("The LED current equals Vref / 2.2, so R1 cannot be worked out (it would "
-                            "divide by zero). Change the LED current or the reference voltage.");
+        return zero_divisor(
+            "The LED current equals Vref / 2.2, so R1 cannot be worked out (it would divide by zero). Change the LED current or the reference voltage.");
     if (auto failure = write(fields, BarField::Text3, 12.5 / divisor, separator, "R1"))
         return failure;
 
@@ -129,8 +129,8 @@ std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separat
 
 std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view separator)
 {
-    const char* r1_is_zero = "R1 is zero, so the reference voltage and the LED current cannot be worked "
-                             "out (it would divide by zero).";
+    const char* r1_is_zero
+        = "R1 is zero, so the reference voltage and the LED current cannot be worked out (it would divide by zero).";
     double r2 = 0, r1 = 0;
     if (auto failure = read(fields, BarField::Text4, separator, r2))
         return failure;

@@ -109,11 +109,7 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     fields->setColumnStretch(4, 1);
 
     auto* instructions = make_label(this, "Label3",
-        "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage "
-        "and LED "
-        "current to calculate the ideal values.  Check actual values to see what the LED current "
-        "and "
-        "reference voltage will be.");
+        "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage and LED current to calculate the ideal values.  Check actual values to see what the LED current and reference voltage will be.");
     instructions->setWordWrap(true);
 
     // The E24 pair nearest to the design, under the ideal values. It wraps

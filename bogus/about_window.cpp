@@ -32,33 +32,26 @@ AboutWindow::AboutWindow(QWidget* parent)
     setWindowIcon(program_icon());
 
     auto* label1 = make_text(this, QStringLiteral("Label1"),
-        QStringLiteral("This program was developed to generate web pages richly populated with bogus "
-                       "e-mail addresses. It uses three \"core\" files, words.txt basewords.txt and "
-                       "random.txt. These files must be in the same directory (folder) as BOGUS.EXE"));
+        QStringLiteral(
+            "This program was developed to generate web pages richly populated with bogus e-mail addresses. It uses three \"core\" files, words.txt basewords.txt and random.txt. These files must be in the same directory (folder) as BOGUS.EXE"));
     auto* label5 = make_text(this, QStringLiteral("Label5"),
-        QStringLiteral("The wordlists may be edited at will, and you may add phrases to basewords.txt to "
-                       "make the final web page look more \"real\". The maximum number of active lines in "
-                       "basewords.txt is 250 - this is sufficient to generate complete nonsense pages, but "
-                       "with a \"genuine\" look (for steenkin' spam-bots, anyway)"));
+        QStringLiteral(
+            "The wordlists may be edited at will, and you may add phrases to basewords.txt to make the final web page look more \"real\". The maximum number of active lines in basewords.txt is 250 - this is sufficient to generate complete nonsense pages, but with a \"genuine\" look (for steenkin' spam-bots, anyway)"));
     auto* label3 = make_text(this, QStringLiteral("Label3"),
-        QStringLiteral("As supplied, it comes with a database of 60,387 words, and these are used to create "
-                       "a smaller file, random.txt.  A new random file should be created every so often to "
-                       "ensure that e-mail addresses are not repeated - there are bound to be some repeats, "
-                       "but spam-bots should not notice."));
+        QStringLiteral(
+            "As supplied, it comes with a database of 60,387 words, and these are used to create a smaller file, random.txt.  A new random file should be created every so often to ensure that e-mail addresses are not repeated - there are bound to be some repeats, but spam-bots should not notice."));
     auto* label4 = make_text(this, QStringLiteral("Label4"),
-        QStringLiteral("The opening and closing \"tags\" allow you to customise the page, and accept "
-                       "standard HTML commands, such as <b>bold</b>, paragraph breaks, etc. They can also be "
-                       "used for links to other pages (containing more bogus addresses :-)"));
+        QStringLiteral(
+            "The opening and closing \"tags\" allow you to customise the page, and accept standard HTML commands, such as <b>bold</b>, paragraph breaks, etc. They can also be used for links to other pages (containing more bogus addresses :-)"));
     auto* label2 = make_text(this, QStringLiteral("Label2"),
-        QStringLiteral("This program is free: copy it and give it away as you like, unchanged and without "
-                       "charge."));
+        QStringLiteral(
+            "This program is free: copy it and give it away as you like, unchanged and without charge."));
     auto* label7 = make_text(this, QStringLiteral("Label7"),
-        QStringLiteral("It comes with no warranty of any kind, express or implied. You use it at your own "
-                       "risk: the author accepts no liability for any loss or damage that its use, or the "
-                       "pages it writes, may cause."));
+        QStringLiteral(
+            "It comes with no warranty of any kind, express or implied. You use it at your own risk: the author accepts no liability for any loss or damage that its use, or the pages it writes, may cause."));
     auto* label6 = make_text(this, QStringLiteral("Label6"),
-        QStringLiteral("Let's all fight spam by polluting the \"mailing lists\" to the extent that they are "
-                       "completely useless to the scum spammers!"));
+        QStringLiteral(
+            "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely useless to the scum spammers!"));
     QFont bold = label6->font();
     bold.setBold(true);
     label6->setFont(bold);

@@ -274,15 +274,12 @@ bool has_control_character(const std::string& name)
 std::string page_name_problem(const std::string& name)
 {
     if (has_control_character(name)) {
-        return "The page name cannot be used: it holds a control character (such as a line break or a "
-               "tab). Give a plain file name such as filename.html.";
+        return "The page name cannot be used: it holds a control character (such as a line break or a tab). Give a plain file name such as filename.html.";
     }
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos
         || is_reserved(name)) {
         return "The page name \"" + name
-            + "\" cannot be used: give a plain file name such as filename.html, without a folder "
-              "and other than the program's own files (bogus, words.txt, words.copyright, random.txt, "
-              "basewords.txt, html.txt). Pages are always written in the program's folder.";
+            + "\" cannot be used: give a plain file name such as filename.html, without a folder and other than the program's own files (bogus, words.txt, words.copyright, random.txt, basewords.txt, html.txt). Pages are always written in the program's folder.";
     }
     return {};
 }
@@ -341,10 +338,11 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs, comm
     // what a name points to.
     std::error_code error;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        return { false,
+        return {
+            false,
             "The page " + path
-                + " is not written: a link has that name, and pages are not written through links. Choose "
-                  "another page name." };
+                + " is not written: a link has that name, and pages are not written through links. Choose another page name."
+        };
     }
     PageTexts texts { page_text(inputs.author), page_text(inputs.title), page_text(inputs.opening),
         page_text(inputs.closing) };

@@ -164,12 +164,10 @@ std::string file_problem_message(FileProblem problem, const std::string& path, R
         return "The file " + path + " cannot be opened.";
     case FileProblem::not_regular:
         return path
-            + " is not a plain file (it is a folder, a device or a pipe, or a link to one), so it is neither "
-              "read nor written.";
+            + " is not a plain file (it is a folder, a device or a pipe, or a link to one), so it is neither read nor written.";
     case FileProblem::link_refused:
         return path
-            + " is a link that another user made in a folder that anyone may write to, so it is not "
-              "followed: it could lead to a file of yours.";
+            + " is a link that another user made in a folder that anyone may write to, so it is not followed: it could lead to a file of yours.";
     case FileProblem::too_large:
         return "The file " + path + " is larger than " + megabytes(limits.max_bytes)
             + ", far more than a file of its kind holds, so it is not read.";

@@ -46,10 +46,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* version = make_label(this, "Lbl_Version", "Version 1.1", 0, true);
     auto* credits = make_label(this, "Lbl_Microsoft", "Written with Qt for the desktop", -1, true);
     auto* label1 = make_label(this, "Label1",
-        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft "
-        "Windows "
-        "95 and above.  Note that failure to run the job quite as you intended is probably "
-        "Windows' fault !",
+        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft Windows 95 and above.  Note that failure to run the job quite as you intended is probably Windows' fault !",
         0, false);
     label1->setWordWrap(true);
     auto* ok = new QPushButton("OK", this);

@@ -18,9 +18,7 @@ std::optional<QString> take_folder_lock(QLockFile& lock)
             .arg(folder);
     }
     return QString(
-        "tobrin cannot make its lock file %1 in %2, so it cannot make sure that it is the only "
-        "tobrin there.\r\nIt needs a folder it may write to, for its jobs and its log; this tobrin "
-        "ends without starting any job.")
+        "tobrin cannot make its lock file %1 in %2, so it cannot make sure that it is the only tobrin there.\r\nIt needs a folder it may write to, for its jobs and its log; this tobrin ends without starting any job.")
         .arg(lock_file_name, folder);
 }
 

@@ -153,8 +153,7 @@ QString why_never(TimeProblem problem)
     case TimeProblem::minute_range:
         return "This time never matches: minutes run from 00 to 59.";
     case TimeProblem::form:
-        return "This time never matches: write it as hh:mm in 24-hour form (09:30), or as xx:mm to run every "
-               "hour.";
+        return "This time never matches: write it as hh:mm in 24-hour form (09:30), or as xx:mm to run every hour.";
     }
     return {};
 }
@@ -360,27 +359,19 @@ QWidget* MainWindow::make_grid()
     // Left to right as the user sees them; the file keeps another order.
     const Column columns[] = {
         { "Text1", "Label4", "Path/Program options",
-            "Enter the path & filename (including options) here.  To browse, double-click inside "
-            "the box",
+            "Enter the path & filename (including options) here.  To browse, double-click inside the box",
             &Job::command, 0 },
         { "Text2", "Label5", "Time",
-            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use "
-            "'xx:mm' where mm is minutes",
+            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use 'xx:mm' where mm is minutes",
             &Job::time, 56 },
         { "Text5", "Label9", "Days",
-            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise "
-            "enter a "
-            "sequence of digits (1-7) representing the days",
+            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise enter a sequence of digits (1-7) representing the days",
             &Job::days, 64 },
         { "Text4", "Label7", "Style",
-            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from "
-            "one to the "
-            "other.",
+            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from one to the other.",
             &Job::style, 48 },
         { "Text3", "Label6", "Run",
-            "A 'N' in this box will stop the application from running.  Click on the box to toggle "
-            "from "
-            "'Y' to 'N'",
+            "A 'N' in this box will stop the application from running.  Click on the box to toggle from 'Y' to 'N'",
             &Job::run, 36 },
     };
     const Field file_order[] = { &Job::command, &Job::time, &Job::run, &Job::style, &Job::days };
@@ -603,8 +594,8 @@ void MainWindow::form2_chosen(const QString& path) { m_fields[m_browse_row][0]->
 void MainWindow::report_unread_file()
 {
     common::show_message(this,
-        QString("%1 could not be read (%2).\r\nThe jobs start empty, and tobrin will not write over the file "
-                "unless you say so.")
+        QString(
+            "%1 could not be read (%2).\r\nThe jobs start empty, and tobrin will not write over the file unless you say so.")
             .arg(QDir::current().absoluteFilePath(settings_file), to_qt(m_unread_file.value_or(""))),
         "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
 }
@@ -616,10 +607,9 @@ MainWindow::SaveOutcome MainWindow::save_table(bool ending)
     if (m_unread_file
         && std::filesystem::symlink_status(settings_file, error).type()
             != std::filesystem::file_type::not_found) {
-        const QString question
-            = QString("%1 could not be read when tobrin started (%2), so the jobs shown are not the ones it "
-                      "holds.\r\nWrite the jobs shown over it?")
-                  .arg(path, to_qt(*m_unread_file));
+        const QString question = QString(
+            "%1 could not be read when tobrin started (%2), so the jobs shown are not the ones it holds.\r\nWrite the jobs shown over it?")
+                                     .arg(path, to_qt(*m_unread_file));
         const auto answer = ending
             ? common::show_message(this, question + "\r\nNo ends tobrin and leaves the file as it is.",
                 "tobrin", common::MessageButtons::YesNoCancel, common::MessageIcon::Question)

@@ -113,10 +113,10 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     left->addWidget(
         add_label(this, "Label6", QStringLiteral("Program by the design team (%1)").arg(maker_name)), 1, 0, 1,
         2);
-    left->addWidget(add_label(this, "Label7",
-                        QStringLiteral("Thanks to the %1 workshop for the initial formulae and the "
-                                       "inspiration")
-                            .arg(maker_name)),
+    left->addWidget(
+        add_label(this, "Label7",
+            QStringLiteral("Thanks to the %1 workshop for the initial formulae and the inspiration")
+                .arg(maker_name)),
         2, 0, 1, 2);
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
@@ -129,23 +129,15 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     auto* right = new QVBoxLayout;
     right->addWidget(add_label(this, "Label1", "Transformer Calculator  Version 1.0", true));
     right->addWidget(add_label(this, "Label2",
-        "The purpose of the program is to allow you to determine the characteristics of a "
-        "transformer, given "
-        "the typically minimal information provided by the manufacturer."));
+        "The purpose of the program is to allow you to determine the characteristics of a transformer, given the typically minimal information provided by the manufacturer."));
     right->addWidget(add_label(this, "Label3",
-        "Please refer to the help and diagram sections for more information, and see the Vandra "
-        "articles "
-        "about transformers and power supply design on the Vandra website, at ..."));
+        "Please refer to the help and diagram sections for more information, and see the Vandra articles about transformers and power supply design on the Vandra website, at ..."));
     auto* label9 = new LinkLabel(
         maker_web_site, [this] { label9_click(); }, this);
     label9->setObjectName(QStringLiteral("Label9"));
     right->addWidget(label9);
     right->addWidget(add_label(this, "Label4",
-        "This program is provided as-is, and no warranty is given or implied for the accuracy of "
-        "the "
-        "calculations.  While all information is given in good faith, Vandra shall not be held "
-        "responsible "
-        "for any damages due to the use or misuse of this software."));
+        "This program is provided as-is, and no warranty is given or implied for the accuracy of the calculations.  While all information is given in good faith, Vandra shall not be held responsible for any damages due to the use or misuse of this software."));
     right->addStretch();
 
     auto* command1 = new QPushButton(QStringLiteral("&Close"), this);

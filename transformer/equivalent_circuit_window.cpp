@@ -188,29 +188,11 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     m_label9->setFont(bold);
 
     const char* paragraphs[] = {
-        "This diagram shows the basic, simplified equivalent circuit of a transformer.  It is "
-        "called a "
-        "lumped parameter circuit, because each component is drawn as one entity, although in "
-        "reality it "
-        "is spread over the whole winding.",
-        "The part drawn as a transformer is an ideal component, with no losses at all.  The errors "
-        "of this "
-        "approach are smaller than the variations between transformers in production.",
-        "This is essentially the model the program uses.  The parts may be lumped on the primary "
-        "or on the "
-        "secondary side: with the right scaling by the turns ratio, the behaviour is the same.",
-        "This program does not make calculations based on stray capacitance, interturn capacitance "
-        "or "
-        "primary-secondary capacitance, as these do not affect operation at 50 or 60Hz.  Be aware, "
-        "though, "
-        "that primary-secondary capacitance lets mains noise through to the secondary, and that it "
-        "is "
-        "usually higher in a toroidal transformer than in an E-I transformer.",
-        "Also, the primary inductance (Lp) and effective parallel resistance (Rp) are not used in "
-        "the "
-        "calculations.  Although this does cause a small error, it is largely irrelevant for "
-        "normal "
-        "operation.",
+        "This diagram shows the basic, simplified equivalent circuit of a transformer.  It is called a lumped parameter circuit, because each component is drawn as one entity, although in reality it is spread over the whole winding.",
+        "The part drawn as a transformer is an ideal component, with no losses at all.  The errors of this approach are smaller than the variations between transformers in production.",
+        "This is essentially the model the program uses.  The parts may be lumped on the primary or on the secondary side: with the right scaling by the turns ratio, the behaviour is the same.",
+        "This program does not make calculations based on stray capacitance, interturn capacitance or primary-secondary capacitance, as these do not affect operation at 50 or 60Hz.  Be aware, though, that primary-secondary capacitance lets mains noise through to the secondary, and that it is usually higher in a toroidal transformer than in an E-I transformer.",
+        "Also, the primary inductance (Lp) and effective parallel resistance (Rp) are not used in the calculations.  Although this does cause a small error, it is largely irrelevant for normal operation.",
     };
     auto* notes = new QVBoxLayout;
     for (int i = 0; i < 5; ++i) {

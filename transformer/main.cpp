@@ -7,8 +7,7 @@
 int main(int argc, char** argv)
 {
     if (auto status = common::handle_command_line(argc, argv, "transformer",
-            "How a mains transformer behaves under load, and the DC supply a bridge rectifier and reservoir "
-            "capacitor give."))
+            "How a mains transformer behaves under load, and the DC supply a bridge rectifier and reservoir capacitor give."))
         return *status;
     QApplication application(argc, argv);
     common::identify_program("transformer");

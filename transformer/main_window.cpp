@@ -138,13 +138,10 @@ QString MainWindow::window_title() { return QStringLiteral("Vandra Transformer C
 QString MainWindow::default_instructions()
 {
     return QStringLiteral(
-               "Instructions and comments will appear here when you place the mouse cursor over any "
-               "of the data input or output field labels.")
+               "Instructions and comments will appear here when you place the mouse cursor over any of the data input or output field labels.")
         + crlf + crlf
         + QStringLiteral(
-            "The purpose of the program is to allow you to determine the characteristics of a "
-            "transformer, given the typically minimal information provided by the manufacturer.  "
-            "Note that the input fields marked * are the ONLY optional values.");
+            "The purpose of the program is to allow you to determine the characteristics of a transformer, given the typically minimal information provided by the manufacturer.  Note that the input fields marked * are the ONLY optional values.");
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -382,28 +379,22 @@ void MainWindow::command1_click()
     const Calculation& last = cycle.last();
     if (last.failure == Failure::DataError) {
         common::show_message(this,
-            "Please make sure that ALL input data fields are completed.  The only two that may be left blank "
-            "are"
+            "Please make sure that ALL input data fields are completed.  The only two that may be left blank are"
                 + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
-                + "If these values are omitted, the results will be pessimistic for most toroidal "
-                  "transformers, "
-                  "and optimistic"
+                + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and optimistic"
                 + crlf + "for typical EI type transformers, because of the default values used.",
             data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
         focus_field_to_fill(fields, last);
     } else if (last.failure == Failure::CannotDeliver) {
         common::show_message(this,
             "The transformer cannot deliver the requested DC load current." + crlf + crlf
-                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA "
-                  "rating.",
+                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA rating.",
             data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
         focus_field_to_fill(fields, last);
     } else if (cycle.warn_overheated) {
         common::show_message(this,
             "The transformer will run very hot at this load." + crlf + crlf
-                + "The winding resistance has been increased by 20% and the calculation has been re-run to "
-                  "obtain "
-                  "a more accurate result",
+                + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain a more accurate result",
             QStringLiteral("transformer"));
     }
 }

@@ -98,63 +98,37 @@ const std::vector<TestCircuitHelp>& TestCircuitsWindow::hot_spot_help()
 {
     static const std::vector<TestCircuitHelp> help {
         { "Label10", "DC Power Supply",
-            { "Using the values shown here, the supply needs to be capable of at least 1A, and the "
-              "DC should be reasonably smooth.",
-                "This method is only needed where the transformer resistance is fairly low, and it "
-                "enables accurate measurements with resistances down to 10 milliohms or less.",
-                "For higher resistances (as found in small transformers), an ohmmeter is quite "
-                "sufficient." } },
+            { "Using the values shown here, the supply needs to be capable of at least 1A, and the DC should be reasonably smooth.",
+                "This method is only needed where the transformer resistance is fairly low, and it enables accurate measurements with resistances down to 10 milliohms or less.",
+                "For higher resistances (as found in small transformers), an ohmmeter is quite sufficient." } },
         { "Label11", "Current Limit Resistor",
-            { "Select this resistor to be able to get 1A through the winding. Adjust the power "
-              "supply until exactly 1A flows through the winding.",
-                "For example, if the resistor is 10 ohms, adjust the power supply until you "
-                "measure 10V across the resistor - this equals one ampere.",
+            { "Select this resistor to be able to get 1A through the winding. Adjust the power supply until exactly 1A flows through the winding.",
+                "For example, if the resistor is 10 ohms, adjust the power supply until you measure 10V across the resistor - this equals one ampere.",
                 "Note that the resistor will get very hot, so be careful to avoid burns!" } },
         { "Label12", "D.U.T. - Device Under Test",
-            { "This is the transformer you are measuring.  Remember to connect the appropriate "
-              "winding (primary or secondary) for the test.",
-                "WARNING: Always connect and disconnect the power supply with the voltage set to "
-                "zero. Failure to do this may result in a severe electric shock due to the "
-                "transformer back-EMF." } },
+            { "This is the transformer you are measuring.  Remember to connect the appropriate winding (primary or secondary) for the test.",
+                "WARNING: Always connect and disconnect the power supply with the voltage set to zero. Failure to do this may result in a severe electric shock due to the transformer back-EMF." } },
         { "Label13", "DC Voltmeter",
-            { "This will most commonly be a digital meter, and is used on the DC volts range. 1V=1 "
-              "Ohm, so 53mV (for example) equals 53 milliohms (0.053 Ohm).",
-                "This method is needed only where the transformer resistance is fairly low, and it "
-                "enables accurate measurements with resistances down to 10 milliohms or less",
-                "For higher resistances (as found in small transformers), an ohmmeter is quite "
-                "sufficient." } },
+            { "This will most commonly be a digital meter, and is used on the DC volts range. 1V=1 Ohm, so 53mV (for example) equals 53 milliohms (0.053 Ohm).",
+                "This method is needed only where the transformer resistance is fairly low, and it enables accurate measurements with resistances down to 10 milliohms or less",
+                "For higher resistances (as found in small transformers), an ohmmeter is quite sufficient." } },
         { "Label14", "Audio Oscillator",
-            { "You will need an audio oscillator with a range from 50Hz up to around 30kHz or "
-              "more.  PC soundcard oscillators are usually limited to a maximum of 20kHz, and this "
-              "will be sufficient for some transformers.",
-                "If the -3dB frequency cannot be found (too high for your oscillator), you can "
-                "enter 20kHz on the main data entry window with little loss of accuracy." } },
+            { "You will need an audio oscillator with a range from 50Hz up to around 30kHz or more.  PC soundcard oscillators are usually limited to a maximum of 20kHz, and this will be sufficient for some transformers.",
+                "If the -3dB frequency cannot be found (too high for your oscillator), you can enter 20kHz on the main data entry window with little loss of accuracy." } },
         { "Label15", "Power Amplifier",
-            { "The amplifier needs only to be rated at 10W or even less.  You do not need high "
-              "voltages or currents for the test, but the amp should have low DC offset.",
-                "If the offset is greater than a few millivolts, use a 1,000uF capacitor in series "
-                "with the output." } },
+            { "The amplifier needs only to be rated at 10W or even less.  You do not need high voltages or currents for the test, but the amp should have low DC offset.",
+                "If the offset is greater than a few millivolts, use a 1,000uF capacitor in series with the output." } },
         { "Label16", "D.U.T - Device Under Test",
-            { "This is the transformer you are measuring.  The purpose of this test is to "
-              "determine the leakage inductance of the transformer.",
-                "Leakage inductance causes loss of performance, especially at higher currents, and "
-                "can also cause magnetic radiation that causes buzzes in your circuit." } },
+            { "This is the transformer you are measuring.  The purpose of this test is to determine the leakage inductance of the transformer.",
+                "Leakage inductance causes loss of performance, especially at higher currents, and can also cause magnetic radiation that causes buzzes in your circuit." } },
         { "Label17", "Load Resistor",
-            { "The value of this resistor can be arbitrary, but best results are obtained when the "
-              "resistance is approximately equal to that required for full power at the rated "
-              "voltage.",
-                "To determine the value, the main data entry page will provide this automatically "
-                "when you enter the secondary voltage and VA rating, and press [TAB].",
-                "Otherwise, R = Vs / (VA / Vs) - where R is resistance, VA is the Volt-Amp rating, "
-                "and Vs is secondary voltage." } },
+            { "The value of this resistor can be arbitrary, but best results are obtained when the resistance is approximately equal to that required for full power at the rated voltage.",
+                "To determine the value, the main data entry page will provide this automatically when you enter the secondary voltage and VA rating, and press [TAB].",
+                "Otherwise, R = Vs / (VA / Vs) - where R is resistance, VA is the Volt-Amp rating, and Vs is secondary voltage." } },
         { "Label18", "AC Voltmeter",
-            { "The voltage must be read to determine the -3dB frequency.  The easiest way to do "
-              "this is to set an initial secondary voltage of 700mV or 70mV (depending on your "
-              "amplifier and transformer).",
+            { "The voltage must be read to determine the -3dB frequency.  The easiest way to do this is to set an initial secondary voltage of 700mV or 70mV (depending on your amplifier and transformer).",
                 "Take the initial reading to get 700mV (or 70mV) at between 100-500Hz.",
-                "Increase the frequency until the meter reads 500mV or 50mV - depending on the "
-                "voltage you started with.  This is the 3dB frequency, and is shown by the "
-                "oscillator." } },
+                "Increase the frequency until the meter reads 500mV or 50mV - depending on the voltage you started with.  This is the 3dB frequency, and is shown by the oscillator." } },
     };
     return help;
 }
@@ -195,11 +169,10 @@ TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
     QFont bold = m_label19->font();
     bold.setBold(true);
     m_label19->setFont(bold);
-    m_label20
-        = new QLabel(QStringLiteral("Place the mouse cursor over any section of the above diagrams, and "
-                                    "detailed information about the component, settings and "
-                                    "measurements will be shown."),
-            this);
+    m_label20 = new QLabel(
+        QStringLiteral(
+            "Place the mouse cursor over any section of the above diagrams, and detailed information about the component, settings and measurements will be shown."),
+        this);
     m_label20->setObjectName(QStringLiteral("Label20"));
     m_label20->setWordWrap(true);
     m_label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -64,30 +64,17 @@ AboutWindow::AboutWindow()
     layout->addWidget(label(this, "Label2",
         "The MFB Bandpass Filter Calculator was conceived and written by the " + maker
             + " design team.  Copyright (C) " + maker
-            + " 2000-2008.  Comments and suggestions are welcome: please send them to "
-              "zarvel@vandra.com.au"));
+            + " 2000-2008.  Comments and suggestions are welcome: please send them to zarvel@vandra.com.au"));
     layout->addWidget(rule(this, 1));
     layout->addWidget(label(this, "Label6", "The Multiple Feedback Bandpass Filter", 9.75));
     layout->addWidget(label(this, "Label5",
-        "This filter alignment is highly dependent on the parameters of the opamp used.  With "
-        "typical fast "
-        "opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will "
-        "be reduced "
-        "due to the inherent opamp limitations."));
+        "This filter alignment is highly dependent on the parameters of the opamp used.  With typical fast opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will be reduced due to the inherent opamp limitations."));
     layout->addWidget(label(this, "Label7",
-        "Generally, use the best opamp you can afford, especially for in-line audio use.  For "
-        "other circuits, "
-        "such as \"spectrum analysers\", the opamp quality will still determine the high frequency "
-        "limits.  "
-        "Other (better) bandpass circuits exist, but their complexity is such that they are "
-        "uneconomical in "
-        "multi-filter circuits."));
+        "Generally, use the best opamp you can afford, especially for in-line audio use.  For other circuits, such as \"spectrum analysers\", the opamp quality will still determine the high frequency limits.  Other (better) bandpass circuits exist, but their complexity is such that they are uneconomical in multi-filter circuits."));
     layout->addWidget(rule(this, 2));
     layout->addWidget(label(this, "Label4",
         "Visit the " + maker + " web site at " + address
-            + " for articles, projects and other audio topics, including audio links and amplifier "
-              "design "
-              "information.",
+            + " for articles, projects and other audio topics, including audio links and amplifier design information.",
         8.25));
 
     auto* bottom = new QHBoxLayout;

@@ -75,7 +75,6 @@ inline constexpr double loop_gain_margin = 10;
 
 // The criterion in words, for the window.
 inline constexpr std::string_view gbw_criterion
-    = "open-loop gain at f0 at least 10 times the noise gain 1 + 2\u00B7Q\u00B2 (the 20 dB loop-gain rule): "
-      "GBW \u2265 10 \u00B7 (1 + 2\u00B7Q\u00B2) \u00B7 f0";
+    = "open-loop gain at f0 at least 10 times the noise gain 1 + 2\u00B7Q\u00B2 (the 20 dB loop-gain rule): GBW \u2265 10 \u00B7 (1 + 2\u00B7Q\u00B2) \u00B7 f0";
 
 } // namespace zarvel

@@ -196,14 +196,11 @@ void MainWindow::build_controls()
     body->addLayout(rows);
 
     m_label3 = new QLabel(
-        "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  "
-        "Press Calculate R to determine the resistances for the filter.  See Preferred Values "
-        "form (under Help) to select actual values.",
+        "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  Press Calculate R to determine the resistances for the filter.  See Preferred Values form (under Help) to select actual values.",
         client);
     m_label3->setObjectName("Label3");
     m_label4 = new QLabel(
-        "With preferred values for the capacitance and resistances, now press Calculate F.  This "
-        "will calculate the frequency, gain and Q of the circuit.",
+        "With preferred values for the capacitance and resistances, now press Calculate F.  This will calculate the frequency, gain and Q of the circuit.",
         client);
     m_label4->setObjectName("Label4");
     m_label6 = new QLabel(snap_hint, client);
@@ -482,8 +479,7 @@ void MainWindow::design_export_click()
     if (!common::save_lines_atomically(common::to_text(path), spice_netlist(design)))
         common::show_message(this,
             "The netlist could not be saved as " + path
-                + ". Check that the folder exists and that you may write there; a file already there is as it "
-                  "was.",
+                + ". Check that the folder exists and that you may write there; a file already there is as it was.",
             program_title);
 }
 

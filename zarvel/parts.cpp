@@ -16,10 +16,8 @@ constexpr std::string_view resistor_captions[3] = { "R1 (k)", "R2 (k)", "R3 (k)"
 std::string resistor_advice(size_t index, double kilo_ohms)
 {
     if (index == 1 && kilo_ohms < 0)
-        return "R2 comes out negative when the gain is above 2\u00B7Q\u00B2: choose a gain below 2\u00B7Q\u00B2, or "
-               "a larger Q, and press Calculate R again.";
-    return "A Q of 0, or a resistor below 1 \u03A9 (results are cut to whole ohms), gives this: choose a Q above "
-           "0, a smaller capacitance or a lower frequency, and press Calculate R again.";
+        return "R2 comes out negative when the gain is above 2\u00B7Q\u00B2: choose a gain below 2\u00B7Q\u00B2, or a larger Q, and press Calculate R again.";
+    return "A Q of 0, or a resistor below 1 \u03A9 (results are cut to whole ohms), gives this: choose a Q above 0, a smaller capacitance or a lower frequency, and press Calculate R again.";
 }
 
 } // namespace
@@ -58,8 +56,7 @@ std::optional<std::string> design_problem(
 {
     if (q == 0)
         return std::string(
-            "This design cannot be built: a Q of 0 gives R1, R2 and R3 of 0. Choose a Q above 0 "
-            "(and a gain below 2\u00B7Q\u00B2).");
+            "This design cannot be built: a Q of 0 gives R1, R2 and R3 of 0. Choose a Q above 0 (and a gain below 2\u00B7Q\u00B2).");
     const double limit = 2 * q * q;
     if (gain > limit)
         return "This design cannot be built: the gain " + short_number(gain, separator)
@@ -77,8 +74,7 @@ std::optional<std::string> design_problem(
     if (small.empty())
         return std::nullopt;
     return "This design cannot be built: " + small
-        + " would be below 1 \u03A9, and results are cut to whole ohms. Choose a smaller capacitance or a lower "
-          "frequency.";
+        + " would be below 1 \u03A9, and results are cut to whole ohms. Choose a smaller capacitance or a lower frequency.";
 }
 
 CircuitOutcome read_circuit(const std::array<std::string_view, 4>& texts, std::string_view separator)
@@ -120,8 +116,7 @@ SnapOutcome snap_resistors(
         if (texts[i].empty()) {
             outcome.failure = PartsFailure::EmptyField;
             outcome.message
-                = "Fields for R1, R2 and R3 cannot be empty: press Calculate R first, then snap the "
-                  "resistors it gives.";
+                = "Fields for R1, R2 and R3 cannot be empty: press Calculate R first, then snap the resistors it gives.";
             return outcome;
         }
         auto value = field_number(texts[i], i + 4, separator);

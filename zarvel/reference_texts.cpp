@@ -89,16 +89,11 @@ std::string preferred_text()
     lines.insert(lines.end(),
         {
             "",
-            "Preferred Component Values are those which are 'standard' within a particular "
-            "component range.",
+            "Preferred Component Values are those which are 'standard' within a particular component range.",
             "",
-            "Those shown here are the most commonly available (there is an E96 range for "
-            "resistors, too - 96 "
-            "values per decade! - not shown here).",
+            "Those shown here are the most commonly available (there is an E96 range for resistors, too - 96 values per decade! - not shown here).",
             "",
-            "Only one decade is shown, this may be Ohms, 10's of Ohms, 100's of Ohms, k Ohms (or "
-            "nF - "
-            "NanoFarads), etc.",
+            "Only one decade is shown, this may be Ohms, 10's of Ohms, 100's of Ohms, k Ohms (or nF - NanoFarads), etc.",
         });
     return join_lines(lines);
 }
@@ -106,12 +101,9 @@ std::string preferred_text()
 std::string octaves_text()
 {
     return join_lines({
-        "There are industry standard frequencies for equalisers and analysers.  These (and the "
-        "ideal Q for "
-        "each) are shown below.",
+        "There are industry standard frequencies for equalisers and analysers.  These (and the ideal Q for each) are shown below.",
         "",
-        "1/3 octave systems will typically use the following frequencies (all frequencies in "
-        "Hertz) ...",
+        "1/3 octave systems will typically use the following frequencies (all frequencies in Hertz) ...",
         frequency_row({ "25", "31", "40", "50", "63" }),
         frequency_row({ "80", "100", "125", "160", "200" }),
         frequency_row({ "250", "315", "400", "500", "630" }),
@@ -129,24 +121,13 @@ std::string octaves_text()
         frequency_row({ "31", "63", "125", "250", "500" }),
         frequency_row({ "1k0", "2k0", "4k0", "8k0", "16k" }),
         "",
-        "Q (Quality factor) is a measure of the bandwidth of a filter.  The Q of a bandpass is "
-        "normally "
-        "measured by dividing the centre (resonant) frequency by the bandwidth (-3db).",
+        "Q (Quality factor) is a measure of the bandwidth of a filter.  The Q of a bandpass is normally measured by dividing the centre (resonant) frequency by the bandwidth (-3db).",
         "",
-        "For equalisers, the Q must be matched to the filter type - for a 1/3 Octave band EQ, the "
-        "filters "
-        "need a Q of about 4.  For a Q of 4 at 1kHz, this represents a bandwidth of 250Hz "
-        "(1000/250=4), "
-        "which places the -3dB frequencies at about 897Hz and 1147Hz.",
+        "For equalisers, the Q must be matched to the filter type - for a 1/3 Octave band EQ, the filters need a Q of about 4.  For a Q of 4 at 1kHz, this represents a bandwidth of 250Hz (1000/250=4), which places the -3dB frequencies at about 897Hz and 1147Hz.",
         "",
-        "The overlap of the filters should be such that they have a maximum ripple of 3dB, so "
-        "typically a "
-        "1/2 Octave filter system will use a Q of about 3 and an Octave band equaliser will have a "
-        "Q of 2.",
+        "The overlap of the filters should be such that they have a maximum ripple of 3dB, so typically a 1/2 Octave filter system will use a Q of about 3 and an Octave band equaliser will have a Q of 2.",
         "",
-        "Note that the above is only an estimate, and the requirements will vary for different "
-        "applications.  Some degree of experimentation will usually be needed to find the exact "
-        "combination that works to your liking.",
+        "Note that the above is only an estimate, and the requirements will vary for different applications.  Some degree of experimentation will usually be needed to find the exact combination that works to your liking.",
     });
 }
 

@@ -173,8 +173,7 @@ void ResponseWindow::text1_enter()
     auto value = common::engineering_number(common::to_text(m_text1->text()), 0, separator);
     if (!value || !std::isfinite(*value) || *value <= 0) {
         common::show_message(this,
-            "The GBW (Hz) field must hold the op-amp's gain-bandwidth product, above 0: for example 1M, 3M5 "
-            "or 10M.",
+            "The GBW (Hz) field must hold the op-amp's gain-bandwidth product, above 0: for example 1M, 3M5 or 10M.",
             program_title);
         m_text1->setFocus();
         m_text1->selectAll();

@@ -83,11 +83,7 @@ TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
         { "Label1(7)", "k" },
         { "Label1(8)", "k" },
         { "Label3",
-            "Calculate the values for the Barvion LED bargraph display.  Enter the reference "
-            "voltage and LED "
-            "current to calculate the ideal values.  Check actual values to see what the LED "
-            "current and "
-            "reference voltage will be." },
+            "Calculate the values for the Barvion LED bargraph display.  Enter the reference voltage and LED current to calculate the ideal values.  Check actual values to see what the LED current and reference voltage will be." },
         { "Label4", "Click to visit the Vandra website" },
         { "Label2", " Vandra" },
     };

@@ -68,21 +68,13 @@ TEST(PreferredPair, ProblemsSayWhyAndWhichRangeWorks)
     };
     const Case cases[] = {
         { "current below Vref / 2.2", "5", "1",
-            "R1 comes out negative: at 5.00 V the LED current is always more than Vref / 2.2 = 2.27 mA, so 1.00 mA "
-            "cannot be reached. At 5.00 V, ask for more than 2.27 mA. For 1.00 mA, use a Vref from 1.25 V up to (not "
-            "including) 2.20 V." },
+            "R1 comes out negative: at 5.00 V the LED current is always more than Vref / 2.2 = 2.27 mA, so 1.00 mA cannot be reached. At 5.00 V, ask for more than 2.27 mA. For 1.00 mA, use a Vref from 1.25 V up to (not including) 2.20 V." },
         { "no Vref reaches the current", "5", "0.5",
-            "R1 comes out negative: at 5.00 V the LED current is always more than Vref / 2.2 = 2.27 mA, so 0.50 mA "
-            "cannot be reached. At 5.00 V, ask for more than 2.27 mA. No Vref gives 0.50 mA: even at 1.25 V the "
-            "current is more than 0.57 mA." },
+            "R1 comes out negative: at 5.00 V the LED current is always more than Vref / 2.2 = 2.27 mA, so 0.50 mA cannot be reached. At 5.00 V, ask for more than 2.27 mA. No Vref gives 0.50 mA: even at 1.25 V the current is more than 0.57 mA." },
         { "Vref below the internal reference", "1", "10",
-            "R2 comes out negative: 1.00 V is below the chip's internal reference of 1.25 V, and R2 can only raise "
-            "Vref above it. Use a Vref of 1.25 V or more." },
+            "R2 comes out negative: 1.00 V is below the chip's internal reference of 1.25 V, and R2 can only raise Vref above it. Use a Vref of 1.25 V or more." },
         { "both", "1", "0.1",
-            "R1 comes out negative: at 1.00 V the LED current is always more than Vref / 2.2 = 0.45 mA, so 0.10 mA "
-            "cannot be reached. At 1.00 V, ask for more than 0.45 mA. No Vref gives 0.10 mA: even at 1.25 V the "
-            "current is more than 0.57 mA.\r\nR2 comes out negative: 1.00 V is below the chip's internal reference "
-            "of 1.25 V, and R2 can only raise Vref above it. Use a Vref of 1.25 V or more." },
+            "R1 comes out negative: at 1.00 V the LED current is always more than Vref / 2.2 = 0.45 mA, so 0.10 mA cannot be reached. At 1.00 V, ask for more than 0.45 mA. No Vref gives 0.10 mA: even at 1.25 V the current is more than 0.57 mA.\r\nR2 comes out negative: 1.00 V is below the chip's internal reference of 1.25 V, and R2 can only raise Vref above it. Use a Vref of 1.25 V or more." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

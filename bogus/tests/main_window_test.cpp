@@ -291,9 +291,7 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     EXPECT_THAT(label("Label4").toStdString(), ::testing::HasSubstr("such as <b>bold</b>, paragraph breaks"));
     EXPECT_EQ(about->findChild<QLabel*>("Label4")->textFormat(), Qt::PlainText) << "the tags show as typed";
     EXPECT_EQ(label("Label6"),
-        "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely "
-        "useless to "
-        "the scum spammers!");
+        "Let's all fight spam by polluting the \"mailing lists\" to the extent that they are completely useless to the scum spammers!");
     EXPECT_FALSE(label("Label2").isEmpty());
     EXPECT_FALSE(label("Label7").isEmpty());
     common::test_support::save_snapshot(*about, "bogus_form2");

@@ -223,24 +223,15 @@ TEST_F(MainWindowTest, AHeadingClickShowsThatColumnsHelp)
 {
     const HeadingCase cases[] = {
         { "Label4", "Path/Program options",
-            "Enter the path & filename (including options) here.  To browse, double-click inside "
-            "the box" },
+            "Enter the path & filename (including options) here.  To browse, double-click inside the box" },
         { "Label5", "Time",
-            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use "
-            "'xx:mm' "
-            "where mm is minutes" },
+            "Enter the time the program should run in 24hr format (hh:mm).  To run every hour, use 'xx:mm' where mm is minutes" },
         { "Label9", "Days",
-            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise "
-            "enter a "
-            "sequence of digits (1-7) representing the days" },
+            "Days are numbered 1-7 (Sun-Sat respectively).  For every day leave blank, otherwise enter a sequence of digits (1-7) representing the days" },
         { "Label7", "Style",
-            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from "
-            "one to the "
-            "other." },
+            "The 'Style' is Min=Minimised or Norm=Normal.  Click on the text box to toggle from one to the other." },
         { "Label6", "Run",
-            "A 'N' in this box will stop the application from running.  Click on the box to toggle "
-            "from 'Y' "
-            "to 'N'" },
+            "A 'N' in this box will stop the application from running.  Click on the box to toggle from 'Y' to 'N'" },
     };
     MainWindow& window = open_window();
     MessageRecorder messages;
@@ -474,9 +465,7 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedAndOnlyWrittenOverWhenT
         ASSERT_EQ(messages.count(), 1u) << c.name;
         EXPECT_EQ(messages.last().text,
             QString::fromStdString((std::filesystem::current_path() / "tobrin.ini").string())
-                + " could not be read (it is not a regular file).\r\nThe jobs start empty, and tobrin will "
-                  "not "
-                  "write over the file unless you say so.")
+                + " could not be read (it is not a regular file).\r\nThe jobs start empty, and tobrin will not write over the file unless you say so.")
             << c.name;
         EXPECT_EQ(messages.last().icon, MessageIcon::Stop) << c.name;
         messages.clear();
@@ -581,9 +570,7 @@ TEST_F(MainWindowTest, TooltipsTellEachRowsNextRunAndLastStartAndTheLineNamesThe
     m_clock.set(monday(14, 31, 0));
     window.timer1_timer();
     EXPECT_EQ(field("Text2(1)")->toolTip(),
-        "Next run: Tue 25/12/2001 at 14:31.\nLast start: Mon 24/12/2001 at 14:31, failed: the program could "
-        "not be "
-        "started (see tobrin.log).");
+        "Next run: Tue 25/12/2001 at 14:31.\nLast start: Mon 24/12/2001 at 14:31, failed: the program could not be started (see tobrin.log).");
     EXPECT_EQ(next_job->text(), "Next job: row 1, Mon 24/12/2001 at 14:45: true");
     m_clock.set(monday(14, 45, 0));
     window.timer1_timer();

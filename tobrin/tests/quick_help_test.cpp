@@ -28,14 +28,11 @@ TEST(QuickHelp, BlocksAreJoinedByTheirLineEnds)
 
     const char* joins[] = {
         "were to crash.  \r\n\r\nDOS batch files",
-        "the program finishes.\r\n\r\n\r\nTo optimize an MS-DOS program:\r\n1   In My Computer, "
-        "click "
-        "the icon for the program.\r\n2   On the File menu, click Properties.\r\nThe settings you",
+        "the program finishes.\r\n\r\n\r\nTo optimize an MS-DOS program:\r\n1   In My Computer, click the icon for the program.\r\n2   On the File menu, click Properties.\r\nThe settings you",
         "won't be used.\r\n\r\nTips (from Windows Help) :\r\nTo specify whether",
         "the above preocedure creates.  Once located",
         "from Monday to Friday\r\n\r\nIMPORTANT - ",
-        "if required for safety\r\n\r\nAlso note that programs are run asynchronously.  If it "
-        "important",
+        "if required for safety\r\n\r\nAlso note that programs are run asynchronously.  If it important",
     };
     for (const char* join : joins)
         EXPECT_EQ(count_of(text, join), 1u) << join;

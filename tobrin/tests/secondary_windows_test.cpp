@@ -268,10 +268,7 @@ TEST_F(WindowTest, AboutBoxIsModalAndClosesOnOk)
     EXPECT_EQ(about->findChild<QLabel*>("Lbl_IconWorks")->text(), "tobrin - Job Scheduler");
     EXPECT_EQ(about->findChild<QLabel*>("Lbl_Version")->text(), "Version 1.1");
     EXPECT_EQ(about->findChild<QLabel*>("Label1")->text(),
-        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft "
-        "Windows 95 "
-        "and above.  Note that failure to run the job quite as you intended is probably Windows' "
-        "fault !");
+        "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft Windows 95 and above.  Note that failure to run the job quite as you intended is probably Windows' fault !");
     save_snapshot(*about, "tobrin_about_box");
     QTest::mouseClick(about->findChild<QPushButton*>("Cmd_OK"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); })); // destroyed once closed

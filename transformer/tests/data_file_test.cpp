@@ -54,8 +54,7 @@ TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFi
         "99V 42Hz custom" };
     ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data));
     EXPECT_EQ(bytes_of(path("big.tra")),
-        "big.tra\r\n0.50\r\n1,000\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1e4\r\n99V 42Hz "
-        "custom\r\n");
+        "big.tra\r\n0.50\r\n1,000\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1e4\r\n99V 42Hz custom\r\n");
 
     auto loaded = load_data_file(path("big.tra"));
     ASSERT_TRUE(loaded);

@@ -17,13 +17,8 @@ using common::test_support::MessageRecorder;
 
 namespace {
 
-const QString intro = QStringLiteral("Instructions and comments will appear here when you place "
-                                     "the mouse cursor over any of the data input or "
-                                     "output field labels.\r\n\r\nThe purpose of the program is to "
-                                     "allow you to determine the characteristics of "
-                                     "a transformer, given the typically minimal information "
-                                     "provided by the manufacturer.  Note that the input "
-                                     "fields marked * are the ONLY optional values.");
+const QString intro = QStringLiteral(
+    "Instructions and comments will appear here when you place the mouse cursor over any of the data input or output field labels.\r\n\r\nThe purpose of the program is to allow you to determine the characteristics of a transformer, given the typically minimal information provided by the manufacturer.  Note that the input fields marked * are the ONLY optional values.");
 
 class FieldHelpTest : public testing::Test {
 protected:
@@ -58,30 +53,15 @@ TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter)
 {
     const std::pair<const char*, QString> cases[] = {
         { "Label1",
-            "Measure the resistance of the primary winding as accurately as possible.\r\n\r\nEnter "
-            "the value "
-            "(in ohms) here.\r\n\r\nClick the label for the test circuits." },
+            "Measure the resistance of the primary winding as accurately as possible.\r\n\r\nEnter the value (in ohms) here.\r\n\r\nClick the label for the test circuits." },
         { "Label51",
-            "Select your mains voltage and frequency. These values should match the mains power "
-            "supply with which "
-            "the transformer will be used." },
+            "Select your mains voltage and frequency. These values should match the mains power supply with which the transformer will be used." },
         { "Label30",
-            "Copper losses are the the resistive losses in the transformer.  All copper loss is "
-            "converted into "
-            "heat, and it is this that causes a transformer to get hot when heavily "
-            "loaded.\r\n\r\nThis field will "
-            "turn red if the copper loss exceeds 15% of the VA rating. To account for the "
-            "temperature coefficient "
-            "of copper, the primary and secondary resistances will be increased, and the "
-            "calculation re-run." },
+            "Copper losses are the the resistive losses in the transformer.  All copper loss is converted into heat, and it is this that causes a transformer to get hot when heavily loaded.\r\n\r\nThis field will turn red if the copper loss exceeds 15% of the VA rating. To account for the temperature coefficient of copper, the primary and secondary resistances will be increased, and the calculation re-run." },
         { "Label45",
-            "The actual Volt-Amps (VA) with the present load applied.  If greater than the "
-            "transformer rating, the "
-            "duty cycle must be observed.." },
+            "The actual Volt-Amps (VA) with the present load applied.  If greater than the transformer rating, the duty cycle must be observed.." },
         { "Command2",
-            "To clear all results for a new calculation, press ESC or click [Clear &All].  Note "
-            "that all entries "
-            "will be lost." },
+            "To clear all results for a new calculation, press ESC or click [Clear &All].  Note that all entries will be lost." },
         { "Command3", "Press [E&xit] to quit the program." },
         { "Label42", intro },
     };
@@ -164,8 +144,7 @@ TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed)
     common::test_support::save_snapshot(window, "transformer_form1_field_help_longest");
     hover("Command1");
     EXPECT_EQ(panel(),
-        "Once all input fields have been completed, press ALT-C or click [&Calculate] to see the "
-        "results.");
+        "Once all input fields have been completed, press ALT-C or click [&Calculate] to see the results.");
     common::test_support::save_snapshot(window, "transformer_form1_field_help_button");
     window.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(panel(), intro);

@@ -29,8 +29,7 @@ TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks)
         { "Vm\r\n", "where Vn is nominal rated voltage, Vm is measured voltage.  For example ...",
             "\r\n\r\n   X = 240 / 230 = 1.043\r\n\r\n   Vs = Vsm * X\r\n\r\n" },
         { "Vsm * X\r\n\r\n", "where Vsm is measured secondary voltage, and Vs is real secondary voltage.",
-            "\r\n   Vs = 50 * 1.043 = 52.17\r\n\r\nNOTE: BE EXTREMELY CAREFUL WHEN MEASURING MAINS "
-            "VOLTAGE" },
+            "\r\n   Vs = 50 * 1.043 = 52.17\r\n\r\nNOTE: BE EXTREMELY CAREFUL WHEN MEASURING MAINS VOLTAGE" },
         { "MISTAKES CAN KILL!\r\n\r\n", "WINDING RESISTANCES", "\r\nThe primary" },
         { "\r\n\r\n", "WARNING:", "" },
         { ".\r\n\r\n", "LEAKAGE REACTANCE", "\r\nThis" },
@@ -95,29 +94,15 @@ TEST(FieldHelp, TextsAreJoinedByOneEmptyLine)
         const char* text;
     } cases[] = {
         { "Label5",
-            "Measure the secondary voltage, with no load. In the case of a centre tapped or dual "
-            "winding "
-            "transformer, measure the total voltage.  Enter the value in volts." },
+            "Measure the secondary voltage, with no load. In the case of a centre tapped or dual winding transformer, measure the total voltage.  Enter the value in volts." },
         { "Label9",
-            "Connect a signal generator to a suitable amplifier, as shown in the Test Circuits "
-            "section.  "
-            "Complete deatails of the test are available.\r\n\r\nA load resistance nust be used "
-            "for this test "
-            "(see next step).  To ignore this parameter, leave blank (NOTE: some figures will be "
-            "wrong!)\r\n\r\n"
+            "Connect a signal generator to a suitable amplifier, as shown in the Test Circuits section.  Complete deatails of the test are available.\r\n\r\nA load resistance nust be used for this test (see next step).  To ignore this parameter, leave blank (NOTE: some figures will be wrong!)\r\n\r\n"
             "Click the label for the test circuits." },
         { "Command1",
-            "Once all input fields have been completed, press ALT-C or click [&Calculate] to see "
-            "the results." },
+            "Once all input fields have been completed, press ALT-C or click [&Calculate] to see the results." },
         { "Command3", "Press [E&xit] to quit the program." },
         { "Label42",
-            "Instructions and comments will appear here when you place the mouse cursor over any "
-            "of the data "
-            "input or output field labels.\r\n\r\nThe purpose of the program is to allow you to "
-            "determine the "
-            "characteristics of a transformer, given the typically minimal information provided by "
-            "the "
-            "manufacturer.  Note that the input fields marked * are the ONLY optional values." },
+            "Instructions and comments will appear here when you place the mouse cursor over any of the data input or output field labels.\r\n\r\nThe purpose of the program is to allow you to determine the characteristics of a transformer, given the typically minimal information provided by the manufacturer.  Note that the input fields marked * are the ONLY optional values." },
         { "Label3", "" }, // a unit label explains nothing
         { "Text1", "" },
     };

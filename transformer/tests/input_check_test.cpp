@@ -31,16 +31,13 @@ TEST(ReadingNote, SaysWhatNumberWasReadFromTextThatIsNotWhollyOne)
         { "12abc", "Read as 12: \"abc\" after the number is ignored." },
         { "5 V", "Read as 5: \"V\" after the number is ignored." },
         { "0,5",
-            "Read as 0: \",5\" after the number is ignored. Use \".\" for decimals and no thousands "
-            "separator." },
+            "Read as 0: \",5\" after the number is ignored. Use \".\" for decimals and no thousands separator." },
         { "1,000",
-            "Read as 1: \",000\" after the number is ignored. Use \".\" for decimals and no thousands "
-            "separator." },
+            "Read as 1: \",000\" after the number is ignored. Use \".\" for decimals and no thousands separator." },
         { "1,", "Read as 1: \",\" after the number is ignored." },
         { "abc", "Read as 0: the text does not begin with a number." },
         { ",5",
-            "Read as 0: the text does not begin with a number. Use \".\" for decimals and no thousands "
-            "separator." },
+            "Read as 0: the text does not begin with a number. Use \".\" for decimals and no thousands separator." },
         { "1.25.5", "Read as 1.25: \".5\" after the number is ignored." },
     };
     for (const Row& row : rows)

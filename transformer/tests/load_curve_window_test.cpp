@@ -95,8 +95,7 @@ TEST(LoadCurveWindow, DrawsTheCurveAndMarksTheCurrentInTheFields)
 
     EXPECT_EQ(window.note(),
         "The model delivers up to " + picture(curve.largest_amps)
-            + " Amps DC.  At the marked 3.00 Amps: 59.98 Peak Volts, ripple 1.80 Volts P-P, duty cycle "
-              "100.00 %.");
+            + " Amps DC.  At the marked 3.00 Amps: 59.98 Peak Volts, ripple 1.80 Volts P-P, duty cycle 100.00 %.");
     save_snapshot(window, "transformer_load_curve");
     window.setPalette(dark_palette());
     EXPECT_EQ(window.findChild<QChartView*>("ChartView1")->chart()->theme(), QChart::ChartThemeDark);

@@ -181,9 +181,7 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text,
         "The transformer will run very hot at this load." + crlf + crlf
-            + "The winding resistance has been increased by 20% and the calculation has been re-run to "
-              "obtain a "
-              "more accurate result");
+            + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain a more accurate result");
     EXPECT_EQ(messages.last().title, "transformer");
     EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.last().icon, MessageIcon::None);
@@ -209,11 +207,9 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
     const std::vector<std::vector<int>> step_fields = { {}, {}, {}, { 24 }, { 10, 11, 12, 13, 14, 15, 16 },
         { 17 }, { 22, 23 }, { 25 }, {}, { 18, 19, 20, 21 } };
     const QString data_error
-        = "Please make sure that ALL input data fields are completed.  The only two that may be "
-          "left blank are"
+        = "Please make sure that ALL input data fields are completed.  The only two that may be left blank are"
         + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
-        + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and "
-          "optimistic"
+        + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and optimistic"
         + crlf + "for typical EI type transformers, because of the default values used.";
     const QString cannot_deliver = "The transformer cannot deliver the requested DC load current.";
     struct Row {
@@ -547,8 +543,7 @@ TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
     };
     const Row rows[] = {
         { 9, "0,5",
-            "Read as 0: \",5\" after the number is ignored. Use \".\" for decimals and no thousands "
-            "separator." },
+            "Read as 0: \",5\" after the number is ignored. Use \".\" for decimals and no thousands separator." },
         { 8, "12abc", "Read as 12: \"abc\" after the number is ignored." },
         { 1, "x", "Read as 0: the text does not begin with a number." },
         { 9, "0.5", "" },
@@ -640,9 +635,8 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     enter_second_example();
     calculate();
     EXPECT_EQ(mark_at(), 1.5);
-    EXPECT_TRUE(
-        curve_window->note().contains("At the marked 1.50 Amps: 7.54 Peak Volts, ripple 1.91 Volts P-P, "
-                                      "duty cycle 32.06 %."))
+    EXPECT_TRUE(curve_window->note().contains(
+        "At the marked 1.50 Amps: 7.54 Peak Volts, ripple 1.91 Volts P-P, duty cycle 32.06 %."))
         << curve_window->note().toStdString();
 
     type(9, "0");

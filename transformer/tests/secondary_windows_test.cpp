@@ -168,9 +168,7 @@ TEST_F(SecondaryWindowsTest, TheEquivalentCircuitNamesEachPartUnderThePointer)
     EXPECT_EQ(form4->findChild<QLabel*>("Label2(9)")->text(), "Primary-Secondary C");
     EXPECT_EQ(form4->findChild<QLabel*>("Label2(4)")->text(), "Primary Stray C");
     EXPECT_TRUE(form4->findChild<QLabel*>("Label7")->text().startsWith(
-        "This program does not make calculations based on stray capacitance, interturn capacitance "
-        "or "
-        "primary-secondary capacitance, as these do not affect operation at 50 or 60Hz."));
+        "This program does not make calculations based on stray capacitance, interturn capacitance or primary-secondary capacitance, as these do not affect operation at 50 or 60Hz."));
 
     form4->findChild<QPushButton*>("Command1")->click();
     EXPECT_TRUE(open_windows<transformer::EquivalentCircuitWindow>().isEmpty());
@@ -189,9 +187,7 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
     auto* label20 = form5->findChild<QLabel*>("Label20");
     EXPECT_EQ(label19->text(), "Place the Mouse Cursor Over the Point of Interest");
     EXPECT_EQ(label20->text(),
-        "Place the mouse cursor over any section of the above diagrams, and detailed information "
-        "about the "
-        "component, settings and measurements will be shown.");
+        "Place the mouse cursor over any section of the above diagrams, and detailed information about the component, settings and measurements will be shown.");
     auto* picture = form5->findChild<QWidget*>("Picture1");
     EXPECT_EQ(picture->size(), QSize(451, 207));
     save_snapshot(*form5, "transformer_form5_test_circuits");
@@ -199,25 +195,14 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
     hover(picture->findChild<QLabel*>("Label10"));
     EXPECT_EQ(label19->text(), "DC Power Supply");
     EXPECT_EQ(label20->text(),
-        "Using the values shown here, the supply needs to be capable of at least 1A, and the DC "
-        "should be "
-        "reasonably smooth.\r\n\r\nThis method is only needed where the transformer resistance is "
-        "fairly low, and "
-        "it enables accurate measurements with resistances down to 10 milliohms or "
-        "less.\r\n\r\nFor higher "
-        "resistances (as found in small transformers), an ohmmeter is quite sufficient.");
+        "Using the values shown here, the supply needs to be capable of at least 1A, and the DC should be reasonably smooth.\r\n\r\nThis method is only needed where the transformer resistance is fairly low, and it enables accurate measurements with resistances down to 10 milliohms or less.\r\n\r\nFor higher resistances (as found in small transformers), an ohmmeter is quite sufficient.");
     save_snapshot(*form5, "transformer_form5_power_supply");
     expect_no_label_cut(*form5);
 
     hover(picture->findChild<QLabel*>("Label12"));
     EXPECT_EQ(label19->text(), "D.U.T. - Device Under Test");
     EXPECT_EQ(label20->text(),
-        "This is the transformer you are measuring.  Remember to connect the appropriate winding "
-        "(primary or "
-        "secondary) for the test.\r\n\r\nWARNING: Always connect and disconnect the power supply "
-        "with the voltage "
-        "set to zero. Failure to do this may result in a severe electric shock due to the "
-        "transformer back-EMF.");
+        "This is the transformer you are measuring.  Remember to connect the appropriate winding (primary or secondary) for the test.\r\n\r\nWARNING: Always connect and disconnect the power supply with the voltage set to zero. Failure to do this may result in a severe electric shock due to the transformer back-EMF.");
 
     const std::pair<const char*, const char*> headings[] = { { "Label11", "Current Limit Resistor" },
         { "Label13", "DC Voltmeter" }, { "Label14", "Audio Oscillator" }, { "Label15", "Power Amplifier" },

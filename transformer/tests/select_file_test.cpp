@@ -127,8 +127,7 @@ TEST_F(SelectFileTest, SaveThenLoadGivesBackTheFieldsInTheirGeneralForm)
     EXPECT_FALSE(transfer("file_save", "psu"));
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(read("psu.tra"),
-        "psu.tra\r\n0.50\r\n1.2\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1,000\r\nMy mains 99V "
-        "42Hz\r\n");
+        "psu.tra\r\n0.50\r\n1.2\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1,000\r\nMy mains 99V 42Hz\r\n");
     EXPECT_EQ(window.windowTitle(), title + " - psu.tra");
 
     window.findChild<QPushButton*>("Command2")->click(); // Clear All

@@ -135,16 +135,13 @@ TEST_F(DesignMenu, SnapWritesSeriesValuesThenCalculatesTheBuiltFilter)
     const Case cases[] = {
         { "design_snap_e12", { "1070.693", "0.914", "5.043", "10", "82", "1.5", "150" },
             "Snapped to E12: R1 82 k (+3.04%), R2 1.5 k (-7.64%), R3 150 k (-5.75%)\n"
-            "The built circuit gives Freq 1070.693 Hz (+7.07%), Gain 0.914 (-8.60%), Q 5.043 (+0.86%), against the "
-            "values asked for" },
+            "The built circuit gives Freq 1070.693 Hz (+7.07%), Gain 0.914 (-8.60%), Q 5.043 (+0.86%), against the values asked for" },
         { "design_snap_e24", { "1004.376", "0.975", "5.046", "10", "82", "1.6", "160" },
             "Snapped to E24: R1 82 k (+3.04%), R2 1.6 k (-1.48%), R3 160 k (+0.53%)\n"
-            "The built circuit gives Freq 1004.376 Hz (+0.44%), Gain 0.975 (-2.50%), Q 5.046 (+0.92%), against the "
-            "values asked for" },
+            "The built circuit gives Freq 1004.376 Hz (+0.44%), Gain 0.975 (-2.50%), Q 5.046 (+0.92%), against the values asked for" },
         { "design_snap_e96", { "1004.982", "1.003", "4.986", "10", "78.7", "1.62", "158" },
             "Snapped to E96: R1 78.7 k (-1.10%), R2 1.62 k (-0.25%), R3 158 k (-0.73%)\n"
-            "The built circuit gives Freq 1004.982 Hz (+0.50%), Gain 1.003 (+0.30%), Q 4.986 (-0.28%), against the "
-            "values asked for" },
+            "The built circuit gives Freq 1004.982 Hz (+0.50%), Gain 1.003 (+0.30%), Q 4.986 (-0.28%), against the values asked for" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -203,8 +200,7 @@ TEST_F(DesignMenu, CalculateRWritesAnUnbuildableDesignThenSaysWhatToChange)
         << "written as before";
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text,
-        "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2, which makes R2 negative. Choose a "
-        "gain below 2\u00B7Q\u00B2 (below 2), or a Q above \u221A(gain / 2) (above 2.236).");
+        "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2, which makes R2 negative. Choose a gain below 2\u00B7Q\u00B2 (below 2), or a Q above \u221A(gain / 2) (above 2.236).");
     EXPECT_EQ(messages.last().title, "zarvel");
     EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
 

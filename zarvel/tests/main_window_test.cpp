@@ -227,15 +227,9 @@ TEST_F(MainWindowTest, ControlsNamesCaptionsAndTabOrder)
     EXPECT_EQ(find<QLabel>("Label2")->text(), "Multiple Feedback Bandpass Filter Design");
     EXPECT_EQ(find<QLabel>("Label5(1)")->text(), "http://www.vandra.com.au");
     EXPECT_EQ(find<QLabel>("Label3")->text(),
-        "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  "
-        "Press "
-        "Calculate R to determine the resistances for the filter.  See Preferred Values form "
-        "(under Help) to "
-        "select actual values.");
+        "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  Press Calculate R to determine the resistances for the filter.  See Preferred Values form (under Help) to select actual values.");
     EXPECT_EQ(find<QLabel>("Label4")->text(),
-        "With preferred values for the capacitance and resistances, now press Calculate F.  This "
-        "will "
-        "calculate the frequency, gain and Q of the circuit.");
+        "With preferred values for the capacitance and resistances, now press Calculate F.  This will calculate the frequency, gain and Q of the circuit.");
     EXPECT_EQ(find<QAction>("help_pref")->text(), "&Preferred Values");
 
     // The schematic sits left of the maker's column, the help line at the bottom.

@@ -22,17 +22,13 @@ TEST(Parts, DesignProblemSaysWhyAndWhatToChange)
         { "buildable", 1, 5, { 79.577, 1.624, 159.154 }, ".", std::nullopt },
         { "gain just below 2Q^2", 1.99, 1, { 0.159, 15.915, 3.183 }, ".", std::nullopt },
         { "gain above 2Q^2", 10, 1, { 0.159, -0.199, 3.183 }, ".",
-            "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2, which makes R2 negative. Choose a "
-            "gain below 2\u00B7Q\u00B2 (below 2), or a Q above \u221A(gain / 2) (above 2.236)." },
+            "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2, which makes R2 negative. Choose a gain below 2\u00B7Q\u00B2 (below 2), or a Q above \u221A(gain / 2) (above 2.236)." },
         { "comma locale", 10, 1.1, { 0.159, -0.199, 3.183 }, ",",
-            "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2,42, which makes R2 negative. "
-            "Choose a gain below 2\u00B7Q\u00B2 (below 2,42), or a Q above \u221A(gain / 2) (above 2,236)." },
+            "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2,42, which makes R2 negative. Choose a gain below 2\u00B7Q\u00B2 (below 2,42), or a Q above \u221A(gain / 2) (above 2,236)." },
         { "zero Q", 1, 0, { 0, 0, 0 }, ".",
-            "This design cannot be built: a Q of 0 gives R1, R2 and R3 of 0. Choose a Q above 0 (and a gain below "
-            "2\u00B7Q\u00B2)." },
+            "This design cannot be built: a Q of 0 gives R1, R2 and R3 of 0. Choose a Q above 0 (and a gain below 2\u00B7Q\u00B2)." },
         { "below one ohm", 1, 5, { 0, 0, 0.001 }, ".",
-            "This design cannot be built: R1, R2 would be below 1 \u03A9, and results are cut to whole ohms. "
-            "Choose a smaller capacitance or a lower frequency." },
+            "This design cannot be built: R1, R2 would be below 1 \u03A9, and results are cut to whole ohms. Choose a smaller capacitance or a lower frequency." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,8 +55,7 @@ TEST(Parts, ReadCircuitTakesMarkingsAndRefusesWhatCannotBeBuilt)
         { "not a number", { "10", "1", "1x", "1" }, PartsFailure::NotANumber, {},
             "The R2 (k) field does not hold a number" },
         { "negative R2", { "100", "0.159", "-0.199", "3.183" }, PartsFailure::NotBuildable, {},
-            "This circuit cannot be built: R2 (k) is -0.199, and every part must be above 0. R2 comes out negative "
-            "when the gain is above 2\u00B7Q\u00B2" },
+            "This circuit cannot be built: R2 (k) is -0.199, and every part must be above 0. R2 comes out negative when the gain is above 2\u00B7Q\u00B2" },
         { "zero capacitance", { "0", "1", "1", "1" }, PartsFailure::NotBuildable, {},
             "This circuit cannot be built: Cap (nF) is 0, and every part must be above 0. Enter the capacitance" },
         { "zero R3", { "1", "1", "1", "0" }, PartsFailure::NotBuildable, {},
@@ -119,8 +114,7 @@ TEST(Parts, SnapRefusesWhatHasNoSeriesValue)
     };
     const Case cases[] = {
         { "negative R2", { "0.159", "-0.199", "3.183" }, PartsFailure::NotBuildable,
-            "This design cannot be built: R2 is -0.199 k, and no resistor has a value of 0 or below. R2 comes out "
-            "negative when the gain is above 2\u00B7Q\u00B2" },
+            "This design cannot be built: R2 is -0.199 k, and no resistor has a value of 0 or below. R2 comes out negative when the gain is above 2\u00B7Q\u00B2" },
         { "zero R1", { "0", "1", "1" }, PartsFailure::NotBuildable,
             "This design cannot be built: R1 is 0 k, and no resistor has a value of 0 or below. A Q of 0" },
         { "empty", { "1", "1", "" }, PartsFailure::EmptyField, "Fields for R1, R2 and R3 cannot be empty" },
@@ -148,8 +142,7 @@ TEST(Parts, SnapReportGivesEachErrorAgainstWhatWasAsked)
     EXPECT_EQ(snap_report(snap, ESeries::E24, figures, "."),
         (std::vector<std::string> {
             "Snapped to E24: R1 82 k (+3.04%), R2 1.6 k (-1.48%), R3 160 k (+0.53%)",
-            "The built circuit gives Freq 1002.5 Hz (+0.25%), Gain 0.975 (-2.50%), Q 5 (0.00%), against the values "
-            "asked for",
+            "The built circuit gives Freq 1002.5 Hz (+0.25%), Gain 0.975 (-2.50%), Q 5 (0.00%), against the values asked for",
         }));
 
     // Nothing asked for (fields left empty, or 0): the figures alone.

@@ -41,15 +41,11 @@ TEST(ReferenceTexts, PreferredValuesLineByLine)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 31), values);
     EXPECT_EQ(lines[31], "") << "one empty line after 10    10";
     EXPECT_EQ(lines[32],
-        "Preferred Component Values are those which are 'standard' within a particular component "
-        "range.");
+        "Preferred Component Values are those which are 'standard' within a particular component range.");
     EXPECT_EQ(lines[34],
-        "Those shown here are the most commonly available (there is an E96 range for resistors, "
-        "too - 96 "
-        "values per decade! - not shown here).");
+        "Those shown here are the most commonly available (there is an E96 range for resistors, too - 96 values per decade! - not shown here).");
     EXPECT_EQ(lines[36],
-        "Only one decade is shown, this may be Ohms, 10's of Ohms, 100's of Ohms, k Ohms (or nF - "
-        "NanoFarads), etc.");
+        "Only one decade is shown, this may be Ohms, 10's of Ohms, 100's of Ohms, k Ohms (or nF - NanoFarads), etc.");
     for (int empty : { 3, 33, 35 })
         EXPECT_EQ(lines[size_t(empty)], "") << empty;
 }
@@ -60,12 +56,9 @@ TEST(ReferenceTexts, OctavesLineByLine)
     EXPECT_FALSE(text.ends_with("\n"));
     std::vector<std::string> lines = split_lines(text);
     const std::vector<std::string> expected {
-        "There are industry standard frequencies for equalisers and analysers.  These (and the "
-        "ideal Q for "
-        "each) are shown below.",
+        "There are industry standard frequencies for equalisers and analysers.  These (and the ideal Q for each) are shown below.",
         "",
-        "1/3 octave systems will typically use the following frequencies (all frequencies in "
-        "Hertz) ...",
+        "1/3 octave systems will typically use the following frequencies (all frequencies in Hertz) ...",
         " 25    31    40    50    63",
         " 80   100   125   160   200",
         "250   315   400   500   630",
@@ -83,24 +76,13 @@ TEST(ReferenceTexts, OctavesLineByLine)
         " 31    63   125   250   500",
         "1k0   2k0   4k0   8k0   16k",
         "",
-        "Q (Quality factor) is a measure of the bandwidth of a filter.  The Q of a bandpass is "
-        "normally "
-        "measured by dividing the centre (resonant) frequency by the bandwidth (-3db).",
+        "Q (Quality factor) is a measure of the bandwidth of a filter.  The Q of a bandpass is normally measured by dividing the centre (resonant) frequency by the bandwidth (-3db).",
         "",
-        "For equalisers, the Q must be matched to the filter type - for a 1/3 Octave band EQ, the "
-        "filters "
-        "need a Q of about 4.  For a Q of 4 at 1kHz, this represents a bandwidth of 250Hz "
-        "(1000/250=4), "
-        "which places the -3dB frequencies at about 897Hz and 1147Hz.",
+        "For equalisers, the Q must be matched to the filter type - for a 1/3 Octave band EQ, the filters need a Q of about 4.  For a Q of 4 at 1kHz, this represents a bandwidth of 250Hz (1000/250=4), which places the -3dB frequencies at about 897Hz and 1147Hz.",
         "",
-        "The overlap of the filters should be such that they have a maximum ripple of 3dB, so "
-        "typically a "
-        "1/2 Octave filter system will use a Q of about 3 and an Octave band equaliser will have a "
-        "Q of 2.",
+        "The overlap of the filters should be such that they have a maximum ripple of 3dB, so typically a 1/2 Octave filter system will use a Q of about 3 and an Octave band equaliser will have a Q of 2.",
         "",
-        "Note that the above is only an estimate, and the requirements will vary for different "
-        "applications.  Some degree of experimentation will usually be needed to find the exact "
-        "combination that works to your liking.",
+        "Note that the above is only an estimate, and the requirements will vary for different applications.  Some degree of experimentation will usually be needed to find the exact combination that works to your liking.",
     };
     EXPECT_EQ(lines, expected);
 }

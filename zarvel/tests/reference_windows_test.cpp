@@ -114,19 +114,9 @@ TEST_F(ReferenceWindows, AboutBoxShowsTheMakerAndClosesOnOk)
     EXPECT_EQ(text("Label3"), "Version 1.1 - 15 Mar 2008");
     EXPECT_EQ(text("Label6"), "The Multiple Feedback Bandpass Filter");
     EXPECT_EQ(text("Label5"),
-        "This filter alignment is highly dependent on the parameters of the opamp used.  With "
-        "typical fast "
-        "opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will "
-        "be reduced "
-        "due to the inherent opamp limitations.");
+        "This filter alignment is highly dependent on the parameters of the opamp used.  With typical fast opamps, the Q must be limited to about 10 at unity gain.  With higher gain, filter Q will be reduced due to the inherent opamp limitations.");
     EXPECT_EQ(text("Label7"),
-        "Generally, use the best opamp you can afford, especially for in-line audio use.  For "
-        "other circuits, "
-        "such as \"spectrum analysers\", the opamp quality will still determine the high frequency "
-        "limits.  "
-        "Other (better) bandpass circuits exist, but their complexity is such that they are "
-        "uneconomical in "
-        "multi-filter circuits.");
+        "Generally, use the best opamp you can afford, especially for in-line audio use.  For other circuits, such as \"spectrum analysers\", the opamp quality will still determine the high frequency limits.  Other (better) bandpass circuits exist, but their complexity is such that they are uneconomical in multi-filter circuits.");
     EXPECT_TRUE(text("Label4").contains("http://www.vandra.com.au"));
     EXPECT_TRUE(text("Label2").contains("2000-2008"));
     EXPECT_EQ(open("help_about", "Aboutbox"), about);
