@@ -1,6 +1,7 @@
 #include "barvion/main_window.h"
 #include "common/desktop.h"
 #include "common/testing/contrast.h"
+#include "common/testing/controls.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
@@ -38,9 +39,7 @@ protected:
     QLabel* label(const QString& name) { return control<QLabel>(name); }
     template <typename Control> Control* control(const QString& name)
     {
-        auto* found = window.findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return common::test_support::find_control<Control>(window, name);
     }
     void type(int number, const QString& input)
     {

@@ -5,6 +5,7 @@
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
 #include "common/program_identity.h"
+#include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
@@ -57,9 +58,7 @@ struct BogusWindow : ::testing::Test {
 
     template <typename T> T* find(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return common::test_support::find_control<T>(*window, QString::fromLatin1(name));
     }
     QString status() const { return find<QLabel>("Label5")->text(); }
     bool busy_pointer() const

@@ -1,5 +1,6 @@
 #include "tobrin/tests/window_fixture.h"
 
+#include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/snapshot.h"
 #include "tobrin/about_window.h"
@@ -46,9 +47,7 @@ protected:
     }
     template <typename Control> Control* control(FileBrowserWindow* browser, const char* name)
     {
-        auto* found = browser->findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return common::test_support::find_control<Control>(*browser, name);
     }
     void select_file(FileBrowserWindow* browser, const QString& name)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/desktop.h"
+#include "common/testing/controls.h"
 #include "common/testing/qt_printers.h"
 #include "tobrin/main_window.h"
 #include "tobrin/tests/current_folder.h"
@@ -34,15 +35,11 @@ protected:
     }
     QLineEdit* field(const QString& name) const
     {
-        auto* found = m_window->findChild<QLineEdit*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return common::test_support::find_control<QLineEdit>(*m_window, name);
     }
     QAction* menu_item(const QString& name) const
     {
-        auto* found = m_window->findChild<QAction*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return common::test_support::find_control<QAction>(*m_window, name);
     }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void type_into(const QString& name, const QString& text)

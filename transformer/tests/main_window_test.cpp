@@ -1,3 +1,4 @@
+#include "common/testing/controls.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "transformer/load_curve_window.h"
@@ -43,9 +44,7 @@ protected:
 
     QLineEdit* text(int number) const
     {
-        auto* field = window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
-        EXPECT_NE(field, nullptr) << "Text" << number;
-        return field;
+        return common::test_support::find_control<QLineEdit>(window, QStringLiteral("Text%1").arg(number));
     }
     QString shown(int number) const { return text(number)->text(); }
     QComboBox* combo1() const { return window.findChild<QComboBox*>("Combo1"); }

@@ -1,6 +1,7 @@
 // The transformer's windows under light and dark desktop palettes, and its
 // red fields' second, colourless cue.
 #include "common/testing/contrast.h"
+#include "common/testing/controls.h"
 #include "common/testing/message_recorder.h"
 #include "transformer/main_window.h"
 
@@ -26,9 +27,7 @@ protected:
 
     QLineEdit* text(transformer::MainWindow& window, int number)
     {
-        auto* field = window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
-        EXPECT_NE(field, nullptr) << number;
-        return field;
+        return find_control<QLineEdit>(window, QStringLiteral("Text%1").arg(number));
     }
     // The worked example that overheats the windings and limits the duty
     // cycle: Text16, Text1, Text2 and Text21 turn red.
