@@ -48,8 +48,6 @@ void expect_no_label_cut(QWidget& form)
     }
 }
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 void hover(QWidget* control)
 {
     ASSERT_NE(control, nullptr);

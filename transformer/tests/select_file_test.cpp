@@ -1,6 +1,7 @@
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/top_level.h"
 #include "transformer/main_window.h"
 #include "transformer/select_file_window.h"
 
@@ -24,6 +25,7 @@
 using common::MessageButtons;
 using common::MessageIcon;
 using common::MessageResult;
+using common::test_support::discard_closed_windows;
 using common::test_support::MessageRecorder;
 using transformer::SelectFileWindow;
 
@@ -47,11 +49,10 @@ protected:
     {
         if (SelectFileWindow* form = form6())
             form->close();
-        settle();
+        discard_closed_windows();
         QDir::setCurrent(previous_folder);
     }
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString path(const QString& name) const { return folder.filePath(name); }
     QByteArray read(const QString& name) const
     {
@@ -84,7 +85,7 @@ protected:
     // The Select File window while it is open.
     SelectFileWindow* form6() const
     {
-        settle();
+        discard_closed_windows();
         return window.findChild<SelectFileWindow*>();
     }
     SelectFileWindow* open(const char* item)
@@ -386,7 +387,7 @@ TEST_F(SelectFileTest, EnterInTheFolderListOnlyOpensTheFolder)
         EXPECT_EQ(messages.count(), 0u) << item;
         EXPECT_EQ(window.windowTitle(), title);
         form->close();
-        settle();
+        discard_closed_windows();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/top_level.h"
 #include "zarvel/main_window.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace zarvel;
+using common::test_support::discard_closed_windows;
 
 namespace {
 
@@ -26,8 +28,6 @@ QList<QWidget*> open_windows(const QString& name)
             found << widget;
     return found;
 }
-
-void discard_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class ReferenceWindows : public ::testing::Test {
 protected:
