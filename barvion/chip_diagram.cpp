@@ -1,7 +1,8 @@
 #include "barvion/chip_diagram.h"
 
+#include "common/widgets/schematic.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 namespace barvion {
 
@@ -45,28 +46,16 @@ void draw_centred(QPainter& painter, int centre_x, int y, const QString& text)
 }
 
 // A zigzag resistor on a vertical wire from top to bottom, with straight
-// leads of 12 above and below.
+// leads of 12 above and below, its name to the right.
 void draw_resistor(QPainter& painter, int x, int top, int bottom, const QString& name)
 {
-    const int lead = 12, half_width = 6, zigs = 6;
-    painter.drawLine(x, top, x, top + lead);
-    painter.drawLine(x, bottom - lead, x, bottom);
-    QPainterPath path(QPointF(x, top + lead));
-    qreal step = qreal(bottom - top - 2 * lead) / zigs;
-    for (int i = 0; i < zigs; ++i)
-        path.lineTo(x + (i % 2 == 0 ? half_width : -half_width), top + lead + step * (i + 0.5));
-    path.lineTo(x, bottom - lead);
-    painter.drawPath(path);
+    constexpr int lead = 12;
+    common::schematic::resistor(painter, QPointF(x, top), QPointF(x, bottom),
+        { .body = qreal(bottom - top - 2 * lead), .corners = 6, .swing = -6 });
     painter.drawText(x + 12, (top + bottom) / 2 + 4, name);
 }
 
-void draw_dot(QPainter& painter, int x, int y)
-{
-    painter.save();
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(x, y), 2.5, 2.5);
-    painter.restore();
-}
+void draw_dot(QPainter& painter, int x, int y) { common::schematic::junction(painter, QPointF(x, y)); }
 
 void draw_arrow_head(QPainter& painter, int x, int tip_y, int direction)
 {
@@ -122,9 +111,7 @@ void ChipDiagram::paintEvent(QPaintEvent* event)
 
     // R2 from the node down to ground.
     draw_resistor(painter, pin7_x, node_y, ground_y, "R2");
-    painter.drawLine(pin7_x - 14, ground_y, pin7_x + 14, ground_y);
-    painter.drawLine(pin7_x - 9, ground_y + 5, pin7_x + 9, ground_y + 5);
-    painter.drawLine(pin7_x - 4, ground_y + 10, pin7_x + 4, ground_y + 10);
+    common::schematic::ground(painter, QPointF(pin7_x, ground_y), 14, 5);
     painter.drawText(pin7_x + 20, ground_y + 9, "GND");
 
     // The reference voltage, from the pin 6 and 7 junction down to ground.

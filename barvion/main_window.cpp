@@ -1,10 +1,11 @@
 #include "barvion/main_window.h"
 
 #include "barvion/chip_diagram.h"
-#include "barvion/link_label.h"
 #include "barvion/preferred_pair.h"
 #include "barvion/website.h"
 #include "common/desktop.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/link_label.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,17 +21,11 @@ namespace {
 
 const QString link_caption = QStringLiteral(" Vandra");
 
-QLabel* make_label(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
+using common::make_label;
 
 QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
 {
-    auto* field = new QLineEdit(parent);
-    common::name_control(field, name, common::to_qt(field_caption(which)));
+    auto* field = common::make_field(parent, name, common::to_qt(field_caption(which)));
     // Room for a ten-digit result with its sign, beyond any resistor or
     // voltage the chip can use; longer results show from their sign.
     field->setFixedWidth(field->fontMetrics().horizontalAdvance("-0000000000.00") + 16);
@@ -39,8 +34,7 @@ QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
 
 QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
-    common::name_control(button, name, caption);
+    auto* button = common::make_button(parent, name, caption);
     button->setMinimumWidth(120);
     // Enter on the focused button presses it, as Space does.
     button->setAutoDefault(true);
@@ -74,10 +68,7 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    auto* heading = make_label(this, "Label1(2)", "Ideal Values");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    auto* heading = make_label(this, "Label1(2)", "Ideal Values", { .bold = true });
 
     // Columns: resistor name, field, unit, button. Each caption sits close
     // above its field; blank rows part the voltage, the current and the
@@ -136,13 +127,12 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     image1->setAccessibleName("Diagram: R1 from Ref. Out to Ref. Adj., R2 from Ref. Adj. to ground");
     image1->setFixedSize(image1->sizeHint());
 
-    m_label2 = new LinkLabel(link_caption, this);
+    m_label2 = new common::LinkLabel(link_caption, this);
     m_label2->setObjectName("Label2");
     QFont link_font = m_label2->font();
     link_font.setPointSizeF(8.25);
     link_font.setBold(true);
     m_label2->setFont(link_font);
-    m_label2->setCursor(Qt::PointingHandCursor);
     // As wide as its caption, so that only the caption answers the pointer;
     // it sits alone at the right, so the longer address moves nothing else.
     m_label2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

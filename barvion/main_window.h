@@ -14,9 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace barvion {
-
+namespace common {
 class LinkLabel;
+}
+
+namespace barvion {
 
 class MainWindow final : public QWidget {
 public:
@@ -43,7 +45,7 @@ private:
     QLineEdit* m_text2 { nullptr };
     QLineEdit* m_text3 { nullptr };
     QLineEdit* m_text4 { nullptr };
-    LinkLabel* m_label2 { nullptr };
+    common::LinkLabel* m_label2 { nullptr };
     QLabel* m_label5 { nullptr }; // the nearest E24 pair after Calculate Ideal
 };
 

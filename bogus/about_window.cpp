@@ -2,6 +2,7 @@
 
 #include "bogus/main_window.h"
 #include "common/desktop.h"
+#include "common/widgets/controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +16,7 @@ namespace {
 // The texts are shown as written: "<b>bold</b>" is an example, not markup.
 QLabel* make_text(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
+    return common::make_label(parent, name, text, { .wrap = true, .plain = true });
 }
 
 } // namespace
@@ -56,8 +53,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     bold.setBold(true);
     label6->setFont(bold);
 
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
+    auto* command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
 

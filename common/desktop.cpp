@@ -141,6 +141,12 @@ MessageHandler set_message_handler(MessageHandler handler)
 BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
 
+void end_program()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
 void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler)
 {
     if (type == QEvent::MouseMove)

@@ -66,6 +66,10 @@ template <typename Window, typename Factory> Window* show_window(QPointer<Window
     return slot;
 }
 
+// Ends the program at once: every window closes without a question (each
+// still sees its close event), then the event loop stops.
+void end_program();
+
 // Shows the busy pointer over the program for as long as it lives.
 class BusyPointer {
 public:

@@ -1,6 +1,7 @@
 #include "tobrin/about_window.h"
 
 #include "common/desktop.h"
+#include "common/widgets/controls.h"
 #include "tobrin/main_window.h"
 
 #include <QHBoxLayout>
@@ -15,14 +16,8 @@ namespace {
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int point_delta, bool bold,
     bool italic = false)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + point_delta);
-    font.setBold(bold);
-    font.setItalic(italic);
-    label->setFont(font);
-    return label;
+    return common::make_label(
+        parent, name, text, { .larger_by = qreal(point_delta), .bold = bold, .italic = italic });
 }
 
 } // namespace
@@ -49,8 +44,7 @@ AboutWindow::AboutWindow(QWidget* parent)
         "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft Windows 95 and above.  Note that failure to run the job quite as you intended is probably Windows' fault !",
         0, false);
     label1->setWordWrap(true);
-    auto* ok = new QPushButton("OK", this);
-    common::name_control(ok, "Cmd_OK", "OK");
+    auto* ok = common::make_button(this, "Cmd_OK", "OK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -2,6 +2,8 @@
 
 #include "common/desktop.h"
 #include "common/text_file.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/drives.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,23 +14,17 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeWidget>
 
 namespace tobrin {
 
+using common::drive_of;
+using common::make_button;
 using common::name_control;
 
 namespace {
 
 constexpr int path_role = Qt::UserRole;
-
-// The mount point that holds path: what a drive is here.
-QString drive_of(const QString& path)
-{
-    QStorageInfo storage(path);
-    return storage.isValid() ? storage.rootPath() : QDir::rootPath();
-}
 
 } // namespace
 
@@ -48,10 +44,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     m_dir1->setIndentation(12);
     m_file1 = new QListWidget(this);
     name_control(m_file1, "File1", "File");
-    m_command1 = new QPushButton("&Cancel", this);
-    name_control(m_command1, "Command1", "&Cancel");
-    m_command2 = new QPushButton("&Ok", this);
-    name_control(m_command2, "Command2", "&Ok");
+    m_command1 = make_button(this, "Command1", "&Cancel");
+    m_command2 = make_button(this, "Command2", "&Ok");
     m_command2->setDefault(true);
 
     auto* layout = new QGridLayout(this);
@@ -81,15 +75,9 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
 
 void FileBrowserWindow::fill_drives()
 {
-    QStringList drives { QDir::rootPath() };
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (storage.isValid() && storage.isReady() && !drives.contains(storage.rootPath()))
-            drives << storage.rootPath();
-    }
-    drives.sort();
     m_showing_drive = true;
     m_drive1->clear();
-    m_drive1->addItems(drives);
+    m_drive1->addItems(common::drive_roots());
     m_showing_drive = false;
 }
 
@@ -127,7 +115,7 @@ void FileBrowserWindow::set_folder(const QString& folder)
             parent = item;
         }
     }
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : common::subfolders(m_folder, QDir::Hidden)) {
         auto* item = new QTreeWidgetItem(parent, { name });
         item->setData(0, path_role, dir.filePath(name));
     }

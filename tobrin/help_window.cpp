@@ -1,9 +1,8 @@
 #include "tobrin/help_window.h"
 
-#include "common/desktop.h"
+#include "common/widgets/text_window.h"
 #include "tobrin/quick_help.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,24 +16,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    m_text1 = new QPlainTextEdit(this);
-    common::name_control(m_text1, "Text1", "Quick Help");
-    m_text1->setReadOnly(true);
-    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The widget ends its lines with a lone LF.
-    m_text1->setPlainText(common::to_qt(quick_help_text()).replace("\r\n", "\n"));
-
-    m_command1 = new QPushButton("&Ok", this);
-    common::name_control(m_command1, "Command1", "&Ok");
+    auto* layout = new QVBoxLayout(this);
+    m_text1 = common::add_text_field(
+        this, layout, "Quick Help", quick_help_text(), common::TextAccess::read_only);
+    m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &HelpWindow::command1_click);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_command1);
-    layout->addLayout(buttons);
     resize(446, 396);
 }
 

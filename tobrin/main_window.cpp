@@ -2,6 +2,8 @@
 
 #include "common/desktop.h"
 #include "common/program_identity.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/link_label.h"
 #include "tobrin/about_window.h"
 #include "tobrin/file_browser_window.h"
 #include "tobrin/help_window.h"
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,40 +46,6 @@ QFont bold(QFont font)
     font.setBold(true);
     return font;
 }
-
-// Calls a handler when the left button is released over a widget: a
-// click. The other buttons keep their own meaning (context menu, paste), and
-// a press dragged off the widget before its release is no click. A double
-// click counts as one click, as on any desktop: the release that ends its
-// second press is no click of its own.
-class LeftClick final : public QObject {
-public:
-    LeftClick(QWidget* target, std::function<void()> handler)
-        : QObject(target)
-        , m_handler(std::move(handler))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            m_double_click = true;
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            const bool over = static_cast<QWidget*>(parent())->rect().contains(
-                static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (!std::exchange(m_double_click, false) && over)
-                m_handler();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_handler;
-    bool m_double_click { false };
-};
 
 // Keeps a grid field to one line, as each value is one line of tobrin.ini:
 // a line end (LF or CR LF) that comes in by paste becomes one blank. A lone
@@ -242,10 +209,7 @@ MainWindow::MainWindow(
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 6);
     layout->setSpacing(4);
-    auto* line1 = new QFrame(central);
-    line1->setObjectName("Line1");
-    line1->setFrameShape(QFrame::HLine);
-    line1->setFrameShadow(QFrame::Sunken);
+    auto* line1 = common::make_rule(central, "Line1", Qt::Horizontal);
     layout->addWidget(line1);
     layout->addWidget(make_clock_row());
     layout->addWidget(make_grid());
@@ -315,7 +279,7 @@ QLabel* MainWindow::make_heading(const QString& name, const QString& caption, co
     auto* label = new QLabel(caption);
     label->setObjectName(name);
     label->setCursor(Qt::CrossCursor);
-    new LeftClick(label, [this, caption, help] { heading_click(caption, help); });
+    common::on_left_click(label, [this, caption, help] { heading_click(caption, help); });
     return label;
 }
 
@@ -401,10 +365,10 @@ QWidget* MainWindow::make_grid()
 
         auto& fields = m_fields[row];
         common::on_event(fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
-        new LeftClick(fields[1], [this, row] { text2_click(row); });
-        new LeftClick(fields[2], [this, row] { text3_click(row); });
-        new LeftClick(fields[3], [this, row] { text4_click(row); });
-        new LeftClick(fields[4], [this, row] { text5_click(row); });
+        common::on_left_click(fields[1], [this, row] { text2_click(row); });
+        common::on_left_click(fields[2], [this, row] { text3_click(row); });
+        common::on_left_click(fields[3], [this, row] { text4_click(row); });
+        common::on_left_click(fields[4], [this, row] { text5_click(row); });
         new SpaceToggles(fields[2], [this, row] { text3_click(row); });
         new SpaceToggles(fields[3], [this, row] { text4_click(row); });
     }

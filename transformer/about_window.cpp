@@ -1,14 +1,15 @@
 #include "transformer/about_window.h"
 
 #include "common/desktop.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/link_label.h"
+#include "common/widgets/maker_logo.h"
 #include "transformer/maker.h"
-#include "transformer/schematic.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,81 +17,11 @@ namespace transformer {
 
 namespace {
 
-// The web link: red while the button is held on it, blue otherwise; a press
-// and release on it is a click.
-class LinkLabel final : public QLabel {
-public:
-    LinkLabel(const QString& caption, std::function<void()> click, QWidget* parent)
-        : QLabel(caption, parent)
-        , m_click(std::move(click))
-    {
-        QFont font = this->font();
-        font.setBold(true);
-        font.setUnderline(true);
-        setFont(font);
-        set_colour(Qt::blue);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        m_pressed = true;
-        set_colour(Qt::red);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton || !m_pressed)
-            return;
-        m_pressed = false;
-        set_colour(Qt::blue);
-        if (rect().contains(event->position().toPoint()))
-            m_click();
-    }
-
-private:
-    void set_colour(QColor colour)
-    {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        setPalette(palette);
-    }
-
-    std::function<void()> m_click;
-    bool m_pressed { false };
-};
-
-class Logo final : public QWidget {
-public:
-    explicit Logo(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("Picture1"));
-        setFixedSize(32, 32);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        schematic::maker_logo(painter, rect());
-    }
-};
-
+// The about window's texts: wrapped, from the top left.
 QLabel* add_label(QWidget* parent, const QString& name, const QString& text, bool bold = false)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
+    return common::make_label(
+        parent, name, text, { .bold = bold, .wrap = true, .alignment = Qt::AlignLeft | Qt::AlignTop });
 }
 
 } // namespace
@@ -106,7 +37,9 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     common::set_colours(*this, Qt::white, Qt::black);
 
     auto* left = new QGridLayout;
-    left->addWidget(new Logo(this), 0, 0);
+    auto* picture1 = new common::MakerLogo(32, this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    left->addWidget(picture1, 0, 0);
     auto* label8 = add_label(this, "Label8", maker_name, true);
     label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     left->addWidget(label8, 0, 1);
@@ -121,10 +54,7 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
 
-    auto* line1 = new QFrame(this);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setFrameShape(QFrame::VLine);
-    line1->setFrameShadow(QFrame::Sunken);
+    auto* line1 = common::make_rule(this, QStringLiteral("Line1"), Qt::Vertical);
 
     auto* right = new QVBoxLayout;
     right->addWidget(add_label(this, "Label1", "Transformer Calculator  Version 1.0", true));
@@ -132,16 +62,21 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
         "The purpose of the program is to allow you to determine the characteristics of a transformer, given the typically minimal information provided by the manufacturer."));
     right->addWidget(add_label(this, "Label3",
         "Please refer to the help and diagram sections for more information, and see the Vandra articles about transformers and power supply design on the Vandra website, at ..."));
-    auto* label9 = new LinkLabel(
-        maker_web_site, [this] { label9_click(); }, this);
+    // The web link: red while the button is held on it, blue otherwise.
+    auto* label9 = new common::LinkLabel(maker_web_site, this);
     label9->setObjectName(QStringLiteral("Label9"));
+    QFont link_font = label9->font();
+    link_font.setBold(true);
+    link_font.setUnderline(true);
+    label9->setFont(link_font);
+    label9->set_link_colours(Qt::blue, Qt::red);
+    label9->on_click([this] { label9_click(); });
     right->addWidget(label9);
     right->addWidget(add_label(this, "Label4",
         "This program is provided as-is, and no warranty is given or implied for the accuracy of the calculations.  While all information is given in good faith, Vandra shall not be held responsible for any damages due to the use or misuse of this software."));
     right->addStretch();
 
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), this);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
+    auto* command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,22 +1,17 @@
 #include "transformer/close_button.h"
 
-#include "common/desktop.h"
+#include "common/widgets/text_window.h"
 
-#include <QBoxLayout>
 #include <QPushButton>
 
 namespace transformer {
 
 QPushButton* add_close_button(QWidget* window, QBoxLayout* layout)
 {
-    auto* command1 = new QPushButton(QStringLiteral("&Close"), window);
-    common::name_control(command1, QStringLiteral("Command1"), command1->text());
+    auto* command1
+        = common::add_button_row(window, layout, QStringLiteral("Command1"), QStringLiteral("&Close"));
     command1->setAutoDefault(false);
     QObject::connect(command1, &QPushButton::clicked, window, &QWidget::close);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(command1);
-    layout->addLayout(row);
     return command1;
 }
 

@@ -1,9 +1,10 @@
 #include "transformer/equivalent_circuit_window.h"
 
 #include "common/desktop.h"
+#include "common/widgets/maker_logo.h"
+#include "common/widgets/schematic.h"
 #include "transformer/close_button.h"
 #include "transformer/maker.h"
-#include "transformer/schematic.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 
 namespace transformer {
 
-namespace sc = schematic;
+namespace sc = common::schematic;
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr qreal secondary_bottom = 154;
 
 void draw_equivalent_circuit(QPainter& p)
 {
-    sc::maker_logo(p, QRect(4, 4, 28, 28));
+    common::paint_maker_logo(p, QRect(4, 4, 28, 28));
 
     // Mains source Vin with the primary stray capacitance C1 across it.
     sc::ac_source(p, { 35, 110 }, 15);

@@ -2,10 +2,10 @@
 
 #include "common/desktop.h"
 #include "common/number_text.h"
+#include "common/widgets/controls.h"
 #include "transformer/field_help_panel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -97,10 +97,7 @@ void show_value(QLineEdit* field, const QString& text)
 
 QLabel* make_label(const char* name, const QString& caption, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(caption);
-    label->setObjectName(name);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
+    return common::make_label(nullptr, name, caption, { .alignment = alignment | Qt::AlignVCenter });
 }
 
 QGroupBox* make_frame(const char* name, const QString& caption)
@@ -459,11 +456,7 @@ void MainWindow::command2_click()
     setWindowTitle(window_title());
 }
 
-void MainWindow::command3_click()
-{
-    QApplication::closeAllWindows();
-    QApplication::quit();
-}
+void MainWindow::command3_click() { common::end_program(); }
 
 void MainWindow::command4_click()
 {

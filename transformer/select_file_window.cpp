@@ -2,6 +2,8 @@
 
 #include "common/desktop.h"
 #include "common/text_file.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/drives.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QStyle>
 
 namespace transformer {
@@ -39,13 +40,10 @@ SelectFileWindow::SelectFileWindow(DataFileFields& fields, const FileMode& mode,
     common::name_control(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Folders"));
     m_file1 = new QListWidget(this);
     common::name_control(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
-    m_text1 = new QLineEdit(this);
-    common::name_control(m_text1, QStringLiteral("Text1"), QStringLiteral("File name"));
-    m_do_it = new QPushButton(QStringLiteral("&Ok"), this);
-    common::name_control(m_do_it, QStringLiteral("do_it"), m_do_it->text());
+    m_text1 = common::make_field(this, QStringLiteral("Text1"), QStringLiteral("File name"));
+    m_do_it = common::make_button(this, QStringLiteral("do_it"), QStringLiteral("&Ok"));
     m_do_it->setDefault(true);
-    m_command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    common::name_control(m_command1, QStringLiteral("Command1"), m_command1->text());
+    m_command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
     m_command1->setAutoDefault(false);
 
     connect(m_drive1, &QComboBox::activated, this,
@@ -125,32 +123,18 @@ void SelectFileWindow::change_folder(const QString& folder)
 // The mounted file systems, the root first; the one holding the folder is shown.
 void SelectFileWindow::fill_drives()
 {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
-            roots << volume.rootPath();
-    roots.removeDuplicates();
-    roots.sort();
-    if (!roots.contains(QStringLiteral("/")))
-        roots.prepend(QStringLiteral("/"));
+    const QStringList roots = common::drive_roots();
     m_drive1->clear();
     for (const QString& root : roots)
         m_drive1->addItem(root, root);
-    QString current = QStorageInfo(m_folder).rootPath();
-    m_drive1->setCurrentIndex(
-        std::max(0, int(roots.indexOf(current.isEmpty() ? QStringLiteral("/") : current))));
+    m_drive1->setCurrentIndex(std::max(0, int(roots.indexOf(common::drive_of(m_folder)))));
 }
 
 // The folder's ancestors from the root down, the folder itself, then its subfolders.
 void SelectFileWindow::fill_folders()
 {
     m_dir1->clear();
-    QStringList chain;
-    for (QDir dir(m_folder);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
-    }
+    const QStringList chain = common::folders_down_to(m_folder);
     QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
@@ -162,8 +146,7 @@ void SelectFileWindow::fill_folders()
         ++depth;
     }
     m_dir1->setCurrentRow(m_dir1->count() - 1);
-    const QStringList children = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& child : children) {
+    for (const QString& child : common::subfolders(m_folder)) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, u' ') + child);
         item->setData(path_role, QDir(m_folder).filePath(child));
         m_dir1->addItem(item);

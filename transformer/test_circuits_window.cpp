@@ -2,8 +2,8 @@
 
 #include "common/desktop.h"
 #include "common/text_file.h"
+#include "common/widgets/schematic.h"
 #include "transformer/close_button.h"
-#include "transformer/schematic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace transformer {
 
-namespace sc = schematic;
+namespace sc = common::schematic;
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "zarvel/about_window.h"
 
 #include "common/desktop.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/maker_logo.h"
 #include "zarvel/maker.h"
-#include "zarvel/pictures.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,27 +16,16 @@ namespace zarvel {
 
 namespace {
 
+// A wrapped paragraph; a heading is bold in the size given.
 QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal bold_points = 0)
 {
-    auto* result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setWordWrap(true);
-    if (bold_points > 0) {
-        QFont font = result->font();
-        font.setPointSizeF(bold_points);
-        font.setBold(true);
-        result->setFont(font);
-    }
-    return result;
+    return common::make_label(
+        parent, name, text, { .points = bold_points, .bold = bold_points > 0, .wrap = true });
 }
 
 QFrame* rule(QWidget* parent, int index)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("Line1(%1)").arg(index));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
+    return common::make_rule(parent, QStringLiteral("Line1(%1)").arg(index), Qt::Horizontal);
 }
 
 } // namespace
@@ -78,12 +68,11 @@ AboutWindow::AboutWindow()
         8.25));
 
     auto* bottom = new QHBoxLayout;
-    auto* image1 = new LogoPicture(this);
+    auto* image1 = new common::MakerLogo(64, this);
     image1->setObjectName("Image1");
     bottom->addWidget(image1, 0, Qt::AlignLeft | Qt::AlignBottom);
     bottom->addStretch(1);
-    m_command1 = new QPushButton("&Ok", this);
-    common::name_control(m_command1, "Command1", m_command1->text());
+    m_command1 = common::make_button(this, "Command1", "&Ok");
     m_command1->setAutoDefault(true); // Enter on the focused button presses it
     connect(m_command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
     bottom->addWidget(m_command1, 0, Qt::AlignRight | Qt::AlignBottom);

@@ -2,13 +2,13 @@
 
 #include "common/desktop.h"
 #include "common/text_file.h"
+#include "common/widgets/maker_logo.h"
 #include "zarvel/filter_equations.h"
 #include "zarvel/maker.h"
 #include "zarvel/parts.h"
 #include "zarvel/pictures.h"
 #include "zarvel/spice_netlist.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -218,7 +218,7 @@ void MainWindow::build_controls()
     lower->addWidget(m_picture1, 1);
 
     auto* maker = new QVBoxLayout;
-    m_picture2 = new LogoPicture(client);
+    m_picture2 = new common::MakerLogo(64, client);
     m_picture2->setObjectName("Picture2(0)");
     maker->addWidget(m_picture2, 0, Qt::AlignHCenter);
     m_maker_name = new QLabel(common::to_qt(maker_name), client);
@@ -356,8 +356,7 @@ void MainWindow::command4_click()
 void MainWindow::command2_click()
 {
     // Ends the program at once: every window closes, nothing is asked.
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    common::end_program();
 }
 
 template <typename Window> Window* MainWindow::place_over_me(Window* window)

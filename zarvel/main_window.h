@@ -20,11 +20,14 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+namespace common {
+class MakerLogo;
+}
+
 namespace zarvel {
 
 struct FilterOutcome;
 class SchematicPicture;
-class LogoPicture;
 
 class MainWindow final : public QMainWindow {
 public:
@@ -77,7 +80,7 @@ private:
     QPushButton* m_command4 { nullptr };
     QPushButton* m_command2 { nullptr };
     SchematicPicture* m_picture1 { nullptr };
-    LogoPicture* m_picture2 { nullptr };
+    common::MakerLogo* m_picture2 { nullptr };
     QLabel* m_maker_name { nullptr };
     QLabel* m_maker_address { nullptr };
     QFrame* m_line1 { nullptr };

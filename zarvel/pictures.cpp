@@ -1,11 +1,9 @@
 #include "zarvel/pictures.h"
 
 #include "common/desktop.h"
+#include "common/widgets/schematic.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <cmath>
-#include <numbers>
 
 namespace zarvel {
 
@@ -15,51 +13,13 @@ namespace {
 constexpr qreal schematic_width = 360;
 constexpr qreal schematic_height = 220;
 
-// A zigzag of six peaks between two points on one horizontal or vertical line.
-void resistor(QPainter& p, QPointF from, QPointF to)
-{
-    constexpr int peaks = 6;
-    constexpr qreal amplitude = 6;
-    QPointF step = (to - from) / (peaks * 2);
-    QPointF across = from.y() == to.y() ? QPointF(0, amplitude) : QPointF(amplitude, 0);
-    QPainterPath path(from);
-    for (int i = 0; i < peaks * 2; ++i) {
-        QPointF middle = from + step * (i + 0.5);
-        path.lineTo(middle + (i % 2 == 0 ? -across : across));
-    }
-    path.lineTo(to);
-    p.drawPath(path);
-}
+namespace sc = common::schematic;
 
-// Two plates across a horizontal wire, the gap centred on x.
-void capacitor(QPainter& p, qreal x, qreal y)
-{
-    p.drawLine(QPointF(x - 4, y - 11), QPointF(x - 4, y + 11));
-    p.drawLine(QPointF(x + 4, y - 11), QPointF(x + 4, y + 11));
-}
-
-void ground(QPainter& p, QPointF top)
-{
-    p.drawLine(top + QPointF(-10, 0), top + QPointF(10, 0));
-    p.drawLine(top + QPointF(-6, 4), top + QPointF(6, 4));
-    p.drawLine(top + QPointF(-2, 8), top + QPointF(2, 8));
-}
-
-void junction(QPainter& p, QPointF at)
-{
-    p.save();
-    p.setBrush(Qt::black);
-    p.drawEllipse(at, 2.5, 2.5);
-    p.restore();
-}
-
-void terminal(QPainter& p, QPointF at)
-{
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawEllipse(at, 4, 4);
-    p.restore();
-}
+// R1 and R3 run across, R2 down; each first swings up or to the left.
+constexpr sc::Zigzag across_zigzag { .body = 50, .corners = 12, .swing = -6 };
+constexpr sc::Zigzag down_zigzag { .body = 36, .corners = 12, .swing = 6 };
+// The plates of both capacitors, 8 apart on a wire across.
+constexpr sc::Plates plates { .gap = 8, .half_length = 11, .thick = false };
 
 void wire(QPainter& p, std::initializer_list<QPointF> points)
 {
@@ -94,85 +54,51 @@ void SchematicPicture::paintEvent(QPaintEvent*)
     const QPointF in(20, 140), node(120, 140), inverting(200, 140), out_node(320, 155), out(344, 155);
 
     // Input and R1 to the junction.
-    terminal(p, in);
+    sc::terminal(p, in, 4);
     p.drawText(QPointF(10, 126), "IN");
     wire(p, { in + QPointF(4, 0), QPointF(40, 140) });
-    resistor(p, QPointF(40, 140), QPointF(90, 140));
+    sc::resistor(p, QPointF(40, 140), QPointF(90, 140), across_zigzag);
     p.drawText(QPointF(56, 126), "R1");
     wire(p, { QPointF(90, 140), node });
-    junction(p, node);
+    sc::junction(p, node);
 
     // R2 from the junction to ground.
     wire(p, { node, QPointF(120, 152) });
-    resistor(p, QPointF(120, 152), QPointF(120, 188));
+    sc::resistor(p, QPointF(120, 152), QPointF(120, 188), down_zigzag);
     wire(p, { QPointF(120, 188), QPointF(120, 198) });
-    ground(p, QPointF(120, 198));
+    sc::ground(p, QPointF(120, 198), 10, 4);
     p.drawText(QPointF(132, 176), "R2");
 
     // The first C: up from the junction and across to the output.
     wire(p, { node, QPointF(120, 40), QPointF(176, 40) });
-    capacitor(p, 180, 40);
+    sc::capacitor(p, QPointF(176, 40), QPointF(184, 40), plates);
     wire(p, { QPointF(184, 40), QPointF(320, 40), out_node });
     p.drawText(QPointF(175, 22), "C");
 
     // The second C: from the junction to the inverting input.
     wire(p, { node, QPointF(151, 140) });
-    capacitor(p, 155, 140);
+    sc::capacitor(p, QPointF(151, 140), QPointF(159, 140), plates);
     wire(p, { QPointF(159, 140), inverting, QPointF(225, 140) });
     p.drawText(QPointF(150, 122), "C");
-    junction(p, inverting);
+    sc::junction(p, inverting);
 
     // R3 from the inverting input over to the output.
     wire(p, { inverting, QPointF(200, 90), QPointF(232, 90) });
-    resistor(p, QPointF(232, 90), QPointF(282, 90));
+    sc::resistor(p, QPointF(232, 90), QPointF(282, 90), across_zigzag);
     wire(p, { QPointF(282, 90), QPointF(320, 90) });
-    junction(p, QPointF(320, 90));
+    sc::junction(p, QPointF(320, 90));
     p.drawText(QPointF(248, 76), "R3");
 
     // The op-amp, its non-inverting input grounded.
-    p.drawPolygon(QPolygonF({ QPointF(225, 125), QPointF(225, 185), QPointF(285, 155) }));
-    p.drawLine(QPointF(229, 140), QPointF(237, 140));
-    p.drawLine(QPointF(229, 170), QPointF(237, 170));
-    p.drawLine(QPointF(233, 166), QPointF(233, 174));
+    sc::op_amp(p, QPointF(225, 125), 60, 60);
     wire(p, { QPointF(225, 170), QPointF(210, 170), QPointF(210, 196) });
-    ground(p, QPointF(210, 196));
+    sc::ground(p, QPointF(210, 196), 10, 4);
 
     // Output.
     wire(p, { QPointF(285, 155), out_node, out - QPointF(4, 0) });
-    junction(p, out_node);
-    terminal(p, out);
+    sc::junction(p, out_node);
+    sc::terminal(p, out, 4);
     p.drawText(QPointF(326, 180), "OUT");
-}
-
-LogoPicture::LogoPicture(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(sizeHint());
-}
-
-QSize LogoPicture::sizeHint() const { return { 64, 64 }; }
-
-void LogoPicture::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 51, 102));
-    p.drawRoundedRect(box, 8, 8);
-
-    // A bold V with one cycle of a sine wave running through it.
-    p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPointF c = box.center();
-    p.drawPolyline(QPolygonF({ c + QPointF(-17, -18), c + QPointF(0, 18), c + QPointF(17, -18) }));
-    QPainterPath wave(QPointF(box.left() + 5, c.y()));
-    for (int i = 1; i <= 40; ++i) {
-        qreal x = box.left() + 5 + (box.width() - 10) * i / 40.0;
-        wave.lineTo(x, c.y() - 8 * std::sin(i / 40.0 * 2 * std::numbers::pi));
-    }
-    p.setPen(QPen(QColor(255, 204, 0), 2.5));
-    p.drawPath(wave);
 }
 
 } // namespace zarvel

@@ -1,6 +1,6 @@
-// The two drawings of zarvel: the schematic of the multiple-feedback bandpass
-// filter and the maker's logo, drawn with QPainter so they scale with their
-// widgets. They only draw; hover help is wired by the windows that hold them.
+// The schematic of zarvel's multiple-feedback bandpass filter, drawn with
+// QPainter so that it scales with its widget. It only draws; hover help is
+// wired by the window that holds it.
 #pragma once
 
 #include <QWidget>
@@ -13,15 +13,6 @@ namespace zarvel {
 class SchematicPicture final : public QWidget {
 public:
     explicit SchematicPicture(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-class LogoPicture final : public QWidget {
-public:
-    explicit LogoPicture(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:

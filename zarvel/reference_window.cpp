@@ -1,6 +1,7 @@
 #include "zarvel/reference_window.h"
 
 #include "common/desktop.h"
+#include "common/widgets/text_window.h"
 #include "zarvel/reference_texts.h"
 
 #include <QFontDatabase>
@@ -45,7 +46,8 @@ QFont reference_font()
     return font;
 }
 
-ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QString& caption)
+ReferenceTextWindow::ReferenceTextWindow(
+    const QString& object_name, const QString& caption, const std::string& text)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -55,31 +57,17 @@ ReferenceTextWindow::ReferenceTextWindow(const QString& object_name, const QStri
     common::set_colours(*this, Qt::white, Qt::black);
 
     auto* layout = new QVBoxLayout(this);
-    m_text1 = new QPlainTextEdit(this);
-    common::name_control(m_text1, "Text1", caption);
+    // The user may edit the list; the changes go with the window.
+    m_text1 = common::add_text_field(this, layout, caption, text, common::TextAccess::editable);
     m_text1->setFont(reference_font());
-    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A list to read, not to lay out: Tab goes on to Ok instead of typing.
     m_text1->setTabChangesFocus(true);
-    layout->addWidget(m_text1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_command1 = new QPushButton("&Ok", this);
-    common::name_control(m_command1, "Command1", m_command1->text());
+    m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
     m_command1->setAutoDefault(true); // Enter on the focused button presses it
     connect(m_command1, &QPushButton::clicked, this, &ReferenceTextWindow::command1_click);
-    buttons->addWidget(m_command1);
-    layout->addLayout(buttons);
     resize(560, 440);
-}
-
-void ReferenceTextWindow::load(const std::string& text)
-{
-    // The field keeps one paragraph per line, so each CR LF becomes one break.
-    m_text1->setPlainText(common::to_qt(text).replace("\r\n", "\n"));
 }
 
 void ReferenceTextWindow::command1_click() { close(); }
@@ -94,15 +82,13 @@ void ReferenceTextWindow::keyPressEvent(QKeyEvent* event)
 }
 
 PreferredWindow::PreferredWindow()
-    : ReferenceTextWindow("preferred", "Preferred Values")
+    : ReferenceTextWindow("preferred", "Preferred Values", preferred_text())
 {
-    load(preferred_text());
 }
 
 OctavesWindow::OctavesWindow()
-    : ReferenceTextWindow("octaves", "Octaves and Q")
+    : ReferenceTextWindow("octaves", "Octaves and Q", octaves_text())
 {
-    load(octaves_text());
 }
 
 } // namespace zarvel

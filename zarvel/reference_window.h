@@ -12,9 +12,8 @@ namespace zarvel {
 
 class ReferenceTextWindow : public QWidget {
 protected:
-    ReferenceTextWindow(const QString& object_name, const QString& caption);
-    // The window's Load: sets the text the list was built into.
-    void load(const std::string& text);
+    // The text is the list, built afresh for each window made.
+    ReferenceTextWindow(const QString& object_name, const QString& caption, const std::string& text);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,11 +1,11 @@
-#include "transformer/schematic.h"
+#include "common/widgets/schematic.h"
 
 #include "common/desktop.h"
 
 #include <QPainterPath>
 #include <cmath>
 
-namespace transformer::schematic {
+namespace common::schematic {
 
 namespace {
 
@@ -31,8 +31,10 @@ std::pair<QPointF, QPointF> leads(QPainter& painter, QPointF a, QPointF b, qreal
     qreal lead = std::max<qreal>(0, (ax.length - body) / 2);
     QPointF start = a + ax.along * lead;
     QPointF end = b - ax.along * lead;
-    painter.drawLine(a, start);
-    painter.drawLine(end, b);
+    if (lead > 0) {
+        painter.drawLine(a, start);
+        painter.drawLine(end, b);
+    }
     return { start, end };
 }
 
@@ -40,33 +42,32 @@ std::pair<QPointF, QPointF> leads(QPainter& painter, QPointF a, QPointF b, qreal
 
 void wire(QPainter& painter, QPointF a, QPointF b) { painter.drawLine(a, b); }
 
-void resistor(QPainter& painter, QPointF a, QPointF b)
+void resistor(QPainter& painter, QPointF a, QPointF b, const Zigzag& shape)
 {
-    constexpr qreal body = 30;
-    constexpr int peaks = 6;
-    auto [start, end] = leads(painter, a, b, body);
+    auto [start, end] = leads(painter, a, b, shape.body);
     Axis ax = axis(start, end);
     QPainterPath path(start);
-    for (int i = 0; i < peaks; ++i) {
-        qreal side = (i % 2 == 0) ? 5 : -5;
-        path.lineTo(start + ax.along * (body * (i + 0.5) / peaks) + ax.across * side);
+    for (int i = 0; i < shape.corners; ++i) {
+        qreal side = (i % 2 == 0) ? shape.swing : -shape.swing;
+        path.lineTo(start + ax.along * (ax.length * (i + 0.5) / shape.corners) + ax.across * side);
     }
     path.lineTo(end);
     painter.drawPath(path);
 }
 
-void capacitor(QPainter& painter, QPointF a, QPointF b)
+void capacitor(QPainter& painter, QPointF a, QPointF b, const Plates& plates)
 {
-    constexpr qreal gap = 6;
-    constexpr qreal half_plate = 10;
-    auto [start, end] = leads(painter, a, b, gap);
+    auto [start, end] = leads(painter, a, b, plates.gap);
     Axis ax = axis(a, b);
     QPen pen = painter.pen();
-    QPen plate = pen;
-    plate.setWidthF(pen.widthF() * 2);
-    painter.setPen(plate);
-    painter.drawLine(start - ax.across * half_plate, start + ax.across * half_plate);
-    painter.drawLine(end - ax.across * half_plate, end + ax.across * half_plate);
+    if (plates.thick) {
+        QPen plate = pen;
+        plate.setWidthF(pen.widthF() * 2);
+        painter.setPen(plate);
+    }
+    const qreal half = plates.half_length;
+    painter.drawLine(start - ax.across * half, start + ax.across * half);
+    painter.drawLine(end - ax.across * half, end + ax.across * half);
     painter.setPen(pen);
 }
 
@@ -93,12 +94,30 @@ void junction(QPainter& painter, QPointF at)
     painter.restore();
 }
 
-void terminal(QPainter& painter, QPointF at)
+void terminal(QPainter& painter, QPointF at, qreal radius)
 {
     painter.save();
     painter.setBrush(Qt::white);
-    painter.drawEllipse(at, 3.5, 3.5);
+    painter.drawEllipse(at, radius, radius);
     painter.restore();
+}
+
+void ground(QPainter& painter, QPointF top, qreal half_width, qreal step)
+{
+    for (int bar = 0; bar < 3; ++bar) {
+        const qreal half = half_width - bar * step;
+        painter.drawLine(top + QPointF(-half, bar * step), top + QPointF(half, bar * step));
+    }
+}
+
+void op_amp(QPainter& painter, QPointF top, qreal height, qreal length)
+{
+    painter.drawPolygon(QPolygonF({ top, top + QPointF(0, height), top + QPointF(length, height / 2) }));
+    const QPointF minus = top + QPointF(8, height / 4);
+    const QPointF plus = top + QPointF(8, height * 3 / 4);
+    painter.drawLine(minus - QPointF(4, 0), minus + QPointF(4, 0));
+    painter.drawLine(plus - QPointF(4, 0), plus + QPointF(4, 0));
+    painter.drawLine(plus - QPointF(0, 4), plus + QPointF(0, 4));
 }
 
 void ac_source(QPainter& painter, QPointF centre, qreal radius)
@@ -127,23 +146,6 @@ void meter(QPainter& painter, QPointF centre, qreal radius, const QString& lette
 void text(QPainter& painter, QPointF left_baseline, const QString& caption)
 {
     painter.drawText(left_baseline, caption);
-}
-
-void maker_logo(QPainter& painter, const QRect& area)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawRoundedRect(area, area.width() / 6.0, area.height() / 6.0);
-    QPen pen(Qt::white, area.width() / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    QPointF top_left = area.topLeft() + QPointF(area.width() * 0.25, area.height() * 0.25);
-    QPointF top_right = area.topLeft() + QPointF(area.width() * 0.75, area.height() * 0.25);
-    QPointF bottom = area.topLeft() + QPointF(area.width() * 0.5, area.height() * 0.77);
-    painter.drawPolyline(QList<QPointF> { top_left, bottom, top_right });
-    painter.restore();
 }
 
 Picture::Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* parent)
@@ -190,4 +192,4 @@ void Picture::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-} // namespace transformer::schematic
+} // namespace common::schematic
