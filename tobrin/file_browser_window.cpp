@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -64,7 +63,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
 
     connect(m_drive1, &QComboBox::currentIndexChanged, this, &FileBrowserWindow::drive1_change);
     connect(m_dir1, &QTreeWidget::itemActivated, this, &FileBrowserWindow::dir1_activated);
-    m_dir1->installEventFilter(this);
+    // Enter on a folder opens it, as a double click does.
+    common::open_folders_on_enter(m_dir1, [this] { dir1_activated(m_dir1->currentItem()); });
     connect(m_file1, &QListWidget::itemActivated, this, [this] { command2_click(); });
     connect(m_command1, &QPushButton::clicked, this, &FileBrowserWindow::command1_click);
     connect(m_command2, &QPushButton::clicked, this, &FileBrowserWindow::command2_click);
@@ -170,19 +170,6 @@ void FileBrowserWindow::reread_folder()
     const auto found = m_file1->findItems(chosen, Qt::MatchExactly);
     if (!found.isEmpty())
         m_file1->setCurrentItem(found.front());
-}
-
-// Enter on a folder opens it, as a double click does; it does not also press Ok.
-bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            dir1_activated(m_dir1->currentItem());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FileBrowserWindow::dir1_change()

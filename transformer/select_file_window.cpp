@@ -75,7 +75,10 @@ SelectFileWindow::SelectFileWindow(DataFileFields& fields, const FileMode& mode,
     setTabOrder(m_drive1, m_text1);
     setTabOrder(m_text1, m_command1);
 
-    m_dir1->installEventFilter(this);
+    common::open_folders_on_enter(m_dir1, [this] {
+        if (QListWidgetItem* item = m_dir1->currentItem())
+            change_folder(item->data(path_role).toString());
+    });
     m_file1->installEventFilter(this);
     fill_drives();
     fill_folders();
@@ -88,13 +91,6 @@ bool SelectFileWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // Enter on a folder opens it and does no more: Ok waits until the user
-    // has chosen the file.
-    if (watched == m_dir1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (QListWidgetItem* item = m_dir1->currentItem())
-            change_folder(item->data(path_role).toString());
-        return true;
-    }
     // Before anything is chosen the list shows its focus frame on the first
     // file; the first arrow key picks that file rather than the one after it.
     if (watched == m_file1 && (key == Qt::Key_Down || key == Qt::Key_Up)

@@ -1,8 +1,12 @@
 #include "common/widgets/drives.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(Drives, TheRootComesFirstAndEveryDriveIsAFolder)
@@ -49,4 +53,26 @@ TEST(Drives, TheWayDownEndsAtTheFolderAndItsSubfoldersFollowByName)
 
     EXPECT_EQ(common::subfolders(top.path()), QStringList({ "a", "b" })) << "no files, no hidden folders";
     EXPECT_EQ(common::subfolders(top.path(), QDir::Hidden), QStringList({ ".hidden", "a", "b" }));
+}
+
+TEST(Drives, EnterInTheFolderListOpensTheFolderAndPressesNoButton)
+{
+    QDialog window;
+    auto* folders = new QListWidget(&window);
+    folders->addItems({ "a", "b" });
+    folders->setCurrentRow(1);
+    auto* ok = new QPushButton("&Ok", &window);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    QStringList opened;
+    common::open_folders_on_enter(folders, [&] { opened << folders->currentItem()->text(); });
+
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter })
+        QTest::keyClick(folders, key);
+    EXPECT_EQ(opened, QStringList({ "b", "b" }));
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(folders, Qt::Key_Up);
+    EXPECT_EQ(folders->currentRow(), 0) << "other keys still move in the list";
+    EXPECT_EQ(opened.size(), 2);
 }
