@@ -2,10 +2,12 @@
 #include "common/desktop.h"
 #include "common/testing/contrast.h"
 #include "common/testing/controls.h"
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -435,15 +437,8 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram)
     // The test's folder holds no real shelexec: anything there is a stand-in
     // left by an interrupted run.
     QFile::remove(stand_in);
-    {
-        QFile script(stand_in);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QString("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
-                         .arg(record)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    }
+    common::test_support::put_script(stand_in.toStdString(),
+        QString("printf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"").arg(record).toStdString());
     struct Remove {
         QString path;
         ~Remove() { QFile::remove(path); }
@@ -455,8 +450,7 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.findChild<QLabel*>("Label2"), Qt::LeftButton);
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i)
-        QTest::qWait(50);
+    common::test_support::wait_for_file(record);
     QFile recorded(record);
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << "shelexec was not started";
     EXPECT_EQ(recorded.readAll(), "1|http://www.vandra.com.au|");

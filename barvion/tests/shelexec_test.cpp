@@ -1,10 +1,13 @@
+#include "common/testing/files.h"
+#include "common/testing/wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,15 +23,9 @@ Outcome run_shelexec(const QStringList& arguments, bool with_handler, const QStr
 {
     QTemporaryDir dir;
     QString record = dir.filePath("opened");
-    if (with_handler) {
-        QFile script(dir.filePath("xdg-open"));
-        script.open(QIODevice::WriteOnly);
-        script.write(QString("#!/bin/sh\nprintf '%s' \"$*\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
-                         .arg(record)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    }
+    if (with_handler)
+        common::test_support::put_script(dir.filePath("xdg-open").toStdString(),
+            QString("printf '%s' \"$*\" > \"%1.part\"\nmv \"%1.part\" \"%1\"").arg(record).toStdString());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The stand-in needs the system folders for mv; without it they stay off
     // the PATH, so that an opener installed there is not found (and started).
@@ -41,8 +38,8 @@ Outcome run_shelexec(const QStringList& arguments, bool with_handler, const QStr
     process.start(SHELEXEC_PATH, arguments);
     process.waitForFinished(20000);
     Outcome run { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, {} };
-    for (int i = 0; with_handler && run.exit_code == 0 && i < 100 && !QFile::exists(record); ++i)
-        QThread::msleep(50);
+    if (with_handler && run.exit_code == 0)
+        common::test_support::wait_for_file(record);
     QFile recorded(record);
     if (recorded.open(QIODevice::ReadOnly))
         run.recorded = QString::fromUtf8(recorded.readAll());

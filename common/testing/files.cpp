@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,16 @@ void put_bytes(const std::string& file, std::string_view bytes)
     out.close();
     if (!out)
         ADD_FAILURE() << "cannot write " << file;
+}
+
+void put_script(const std::string& file, std::string_view lines)
+{
+    put_bytes(file, "#!/bin/sh\n" + std::string(lines) + "\n");
+    std::error_code error;
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add, error);
+    if (error)
+        ADD_FAILURE() << "cannot make " << file << " runnable: " << error.message();
 }
 
 } // namespace common::test_support

@@ -16,4 +16,9 @@ std::string bytes_of(const std::string& file);
 // not start from what it says.
 void put_bytes(const std::string& file, std::string_view bytes);
 
+// Makes the file a shell script of these lines that its owner may run: a
+// stand-in for a program the code under test starts. A script that cannot be
+// written fails the running test.
+void put_script(const std::string& file, std::string_view lines);
+
 } // namespace common::test_support

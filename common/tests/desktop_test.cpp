@@ -1,5 +1,7 @@
 #include "common/desktop.h"
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/wait.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,27 +27,8 @@
 #include <unistd.h>
 
 using namespace common;
-
-namespace {
-
-// Waits until the file exists: a started program runs on its own time.
-bool wait_for_file(const QString& path)
-{
-    for (int i = 0; i < 100 && !QFile::exists(path); ++i)
-        QTest::qWait(50);
-    return QFile::exists(path);
-}
-
-void write_script(const QString& path, const QString& body)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-    file.close();
-    file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
-}
-
-} // namespace
+using common::test_support::put_script;
+using common::test_support::wait_for_file;
 
 TEST(ShowMessage, TheSeamSeesTheRequestAndAnswers)
 {
@@ -192,7 +174,7 @@ TEST(StartProgram, QuotedPathWithSpacesAndOwnFolderFirst)
     QDir(dir.path()).mkpath("my tools");
     QString script = dir.filePath("my tools/leave mark");
     QString mark = dir.filePath("mark");
-    write_script(script, "echo \"$1\" > \"" + mark + "\"");
+    put_script(to_text(script), to_text("echo \"$1\" > \"" + mark + "\""));
     DesktopProgramStarter starter;
     EXPECT_TRUE(starter.start_program("\"" + to_text(script) + "\" hello", style_normal));
     ASSERT_TRUE(wait_for_file(mark));
@@ -201,7 +183,7 @@ TEST(StartProgram, QuotedPathWithSpacesAndOwnFolderFirst)
     QString name = QString("suite_own_folder_tool_%1").arg(QCoreApplication::applicationPid());
     QString own = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     QString own_mark = dir.filePath("own");
-    write_script(own, "touch \"" + own_mark + "\"");
+    put_script(to_text(own), "touch \"" + to_text(own_mark) + "\"");
     bool started = starter.start_program(to_text(name), style_normal);
     bool marked = wait_for_file(own_mark);
     QFile::remove(own);
@@ -275,14 +257,7 @@ TEST(StartProgram, ACommandReachesTheProgramByteForByte)
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string script = folder + "/run";
     const std::string mark = to_text(dir.filePath("mark"));
-    {
-        std::FILE* file = std::fopen(script.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string body = "#!/bin/sh\nprintf '%s' \"$1\" > " + mark + "\n";
-        std::fwrite(body.data(), 1, body.size(), file);
-        std::fclose(file);
-        chmod(script.c_str(), 0700);
-    }
+    put_script(script, "printf '%s' \"$1\" > " + mark);
     DesktopProgramStarter starter;
     ASSERT_TRUE(starter.start_program(script + " na\xEFve", style_normal));
     ASSERT_TRUE(wait_for_file(to_qt(mark)));

@@ -22,6 +22,7 @@ using common::MessageResult;
 using common::test_support::bytes_of;
 using common::test_support::MessageRecorder;
 using common::test_support::put_bytes;
+using common::test_support::put_script;
 using common::test_support::save_snapshot;
 
 namespace {
@@ -520,8 +521,7 @@ TEST_F(MainWindowTest, BytesThatAreNotUtf8AreShownAsLatin1AndKept)
     const std::string folder = file_path("caf\xE9");
     std::filesystem::create_directory(folder);
     const std::string mark = file_path("ran");
-    put_bytes(folder + "/run", "#!/bin/sh\ntouch " + mark + "\n");
-    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+    put_script(folder + "/run", "touch " + mark);
     const std::string file
         = fifty_lines({ folder + "/run", "14:31", "Y", "Min", "", "caf\xE9 -q", "", "", "", "" });
     put_bytes("tobrin.ini", file);
