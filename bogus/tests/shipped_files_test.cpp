@@ -220,8 +220,9 @@ TEST(ShippedFiles, AHundredParagraphPageReadsAsHtmlWithValidAddresses)
             // domain on the Internet.
             std::string domain = address.substr(address.find('@') + 1);
             size_t dot = domain.find('.');
-            if (dot != std::string::npos)
+            if (dot != std::string::npos) {
                 EXPECT_TRUE(std::regex_match(domain.substr(dot), reserved_ending)) << address;
+            }
             EXPECT_EQ(address.substr(0, address.find('@')), (*it)[2].str()) << "the link shows the name";
             ++links;
         }

@@ -170,8 +170,9 @@ TEST(WordFileReading, FindsTheFirstLineOverTheLimitWhereverItIs)
         std::string message;
         bool read = read_word_file(folder.file("lines.txt"), small, bytes, message);
         EXPECT_EQ(read, row.long_line == 0) << row.text << message;
-        if (row.long_line != 0)
+        if (row.long_line != 0) {
             EXPECT_THAT(message, ::testing::StartsWith("Line " + std::to_string(row.long_line) + " of"))
                 << row.text;
+        }
     }
 }
