@@ -13,10 +13,13 @@ public:
     {
         benchmark::DoNotOptimize(command_line.data());
         benchmark::DoNotOptimize(style);
-        ++started;
+        ++m_started;
         return true;
     }
-    long started { 0 };
+    long started() const { return m_started; }
+
+private:
+    long m_started { 0 };
 };
 
 tobrin::JobTable full_table(const std::string& time)
@@ -42,7 +45,7 @@ void tick_new_minute_all_due(benchmark::State& state)
         clock.set({ 2001, 12, 24, hour, 30, 0 });
         benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, true));
     }
-    state.counters["starts"] = benchmark::Counter(double(starter.started), benchmark::Counter::kIsRate);
+    state.counters["starts"] = benchmark::Counter(double(starter.started()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(tick_new_minute_all_due);
 

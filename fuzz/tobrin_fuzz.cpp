@@ -26,10 +26,13 @@ class RecordingStarter final : public common::ProgramStarter {
 public:
     bool start_program(const std::string& command_line, int style) override
     {
-        calls.emplace_back(command_line, style);
+        m_calls.emplace_back(command_line, style);
         return !command_line.empty() && (command_line.front() & 1) == 0;
     }
-    std::vector<std::pair<std::string, int>> calls;
+    const std::vector<std::pair<std::string, int>>& calls() const { return m_calls; }
+
+private:
+    std::vector<std::pair<std::string, int>> m_calls;
 };
 
 int two_digits(const std::string& text, size_t at, int otherwise)
@@ -84,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (next && *next == minute_start)
                 due.push_back(row);
         }
-        check(starter.calls.size() == due.size());
+        check(starter.calls().size() == due.size());
         size_t started = 0;
         size_t failed = 0;
         for (size_t k = 0; k < due.size(); ++k) {
             const tobrin::Job& job = jobs[due[k]];
-            check(starter.calls[k]
+            check(starter.calls()[k]
                 == std::make_pair(job.command.bytes(), tobrin::window_style(job.style.bytes())));
             if (!job.command.bytes().empty() && (job.command.bytes().front() & 1) == 0) {
                 check(started < report.started.size() && report.started[started++] == due[k]);

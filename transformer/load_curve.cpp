@@ -36,7 +36,7 @@ public:
         Model model = m_model;
         const Cycle cycle = run_calculation_cycle(model, fields);
         for (const Calculation& run : cycle.runs)
-            passes += run.search_passes;
+            m_passes += run.search_passes;
         const Calculation& last = cycle.last();
         Outcome outcome { std::nullopt, last.failure };
         if (last.succeeded()) {
@@ -48,9 +48,11 @@ public:
         return outcome;
     }
 
-    long passes { 0 };
+    // DC search passes spent so far.
+    long passes() const { return m_passes; }
 
 private:
+    long m_passes { 0 };
     Model m_model;
     FieldTexts m_fields;
     std::vector<std::pair<std::string, Outcome>> m_done;
@@ -74,7 +76,7 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields)
     const Press::Outcome at_field = press.at(field_amps);
     if (at_field.failure == Failure::DataError) {
         curve.status = CurveStatus::DataError;
-        curve.search_passes = press.passes;
+        curve.search_passes = press.passes();
         return curve;
     }
     curve.field_point = at_field.point;
@@ -101,7 +103,7 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields)
     }
     if (low == 0) {
         curve.status = CurveStatus::NothingDelivered;
-        curve.search_passes = press.passes;
+        curve.search_passes = press.passes();
         return curve;
     }
     curve.status = CurveStatus::Drawn;
@@ -143,7 +145,7 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields)
         curve.points.insert(curve.points.begin() + std::ptrdiff_t(i), edge.begin(), edge.end());
         i += edge.size();
     }
-    curve.search_passes = press.passes;
+    curve.search_passes = press.passes();
     return curve;
 }
 

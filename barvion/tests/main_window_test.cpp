@@ -32,8 +32,8 @@ protected:
     {
         QApplication::setApplicationName("barvion");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
@@ -41,7 +41,7 @@ protected:
     QLabel* label(const QString& name) { return control<QLabel>(name); }
     template <typename Control> Control* control(const QString& name)
     {
-        return common::test_support::find_control<Control>(window, name);
+        return common::test_support::find_control<Control>(m_window, name);
     }
     void type(int number, const QString& input)
     {
@@ -59,20 +59,20 @@ protected:
     QPoint background()
     {
         QPoint point(4, 4);
-        EXPECT_EQ(window.childAt(point), nullptr);
+        EXPECT_EQ(m_window.childAt(point), nullptr);
         return point;
     }
 
-    RecordingStarter starter;
-    MessageRecorder messages;
-    MainWindow window { starter };
+    RecordingStarter m_starter;
+    MessageRecorder m_messages;
+    MainWindow m_window { m_starter };
 };
 
 } // namespace
 
 TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
 {
-    EXPECT_EQ(window.windowTitle(), "Barvion Calculator");
+    EXPECT_EQ(m_window.windowTitle(), "Barvion Calculator");
     const std::pair<const char*, const char*> labels[] = {
         { "Label1(0)", "Vref (1.25V - Vcc)" },
         { "Label1(1)", "LED Current (mA)" },
@@ -112,12 +112,12 @@ TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
     }
     EXPECT_EQ(control<QPushButton>("Command1")->text(), "Calculate &Ideal");
     EXPECT_EQ(control<QPushButton>("Command2")->text(), "Calculate &Actual");
-    EXPECT_NE(window.findChild<QWidget*>("Image1"), nullptr);
+    EXPECT_NE(m_window.findChild<QWidget*>("Image1"), nullptr);
 }
 
 TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
 {
-    QApplication::setActiveWindow(&window);
+    QApplication::setActiveWindow(&m_window);
     text(1)->setFocus();
     QStringList visited { QApplication::focusWidget()->objectName() };
     for (int i = 0; i < 6; ++i) {
@@ -129,7 +129,7 @@ TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
 
 TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
 {
-    QApplication::setActiveWindow(&window);
+    QApplication::setActiveWindow(&m_window);
     type(1, "5");
     type(2, "10");
     QTest::keyClick(text(2), Qt::Key_Return);
@@ -151,7 +151,7 @@ TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
     command2->setFocus();
     QTest::keyClick(command2, Qt::Key_Enter);
     EXPECT_EQ(fields(), QStringList({ "3.31", "26.50", "0.5", "0.8" })) << "Enter on Calculate Actual";
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
@@ -174,15 +174,15 @@ TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
 
 TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
 {
-    window.resize(100, 100);
+    m_window.resize(100, 100);
     QApplication::processEvents();
     for (int number = 1; number <= 4; ++number)
         EXPECT_GE(text(number)->height(), text(number)->sizeHint().height()) << "Text" << number;
     QLabel* instructions = label("Label3");
     EXPECT_GE(instructions->height(), instructions->heightForWidth(instructions->width()));
-    EXPECT_LE(instructions->geometry().bottom(), window.height());
+    EXPECT_LE(instructions->geometry().bottom(), m_window.height());
 
-    window.resize(1200, 900);
+    m_window.resize(1200, 900);
     QApplication::processEvents();
     EXPECT_LE(text(3)->x() - label("Label1(3)")->geometry().right(), 20) << "R1 stays beside its field";
     EXPECT_LE(control<QPushButton>("Command1")->width(), 200);
@@ -216,7 +216,7 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
     };
     for (const Example& example : examples) {
         SCOPED_TRACE(example.before.join(" | ").toStdString());
-        MainWindow fresh(starter);
+        MainWindow fresh(m_starter);
         fresh.show();
         for (int i = 0; i < 4; ++i)
             QTest::keyClicks(fresh.findChild<QLineEdit*>(QString("Text%1").arg(i + 1)), example.before[i]);
@@ -227,9 +227,9 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
         EXPECT_EQ(after, example.after);
     }
     // The two designs below zero are written, then explained.
-    ASSERT_EQ(messages.count(), 2u);
-    EXPECT_TRUE(messages.requests()[0].text.startsWith("R2 comes out negative"));
-    EXPECT_TRUE(messages.requests()[1].text.startsWith("R1 comes out negative"));
+    ASSERT_EQ(m_messages.count(), 2u);
+    EXPECT_TRUE(m_messages.requests()[0].text.startsWith("R2 comes out negative"));
+    EXPECT_TRUE(m_messages.requests()[1].text.startsWith("R1 comes out negative"));
 }
 
 TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
@@ -242,10 +242,10 @@ TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
     click("Command1");
     EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
     EXPECT_EQ(line->text(), "Nearest E24: R1 1.6 k, R2 4.3 k gives 4.95 V, 10.06 mA");
-    common::test_support::save_snapshot(window, "barvion_nearest_e24");
+    common::test_support::save_snapshot(m_window, "barvion_nearest_e24");
     {
         common::test_support::ThemeScene dark(common::test_support::Theme::Dark);
-        common::test_support::save_snapshot(window, "barvion_nearest_e24_dark");
+        common::test_support::save_snapshot(m_window, "barvion_nearest_e24_dark");
     }
 
     // The pair stays while the user checks it with Calculate Actual.
@@ -260,7 +260,7 @@ TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
     type(2, "10");
     click("Command1");
     EXPECT_EQ(line->text(), "Nearest E24: R1 1,6 k, R2 4,3 k gives 4,95 V, 10,06 mA");
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(BarvionWindow, UnbuildableIdealValuesAreWrittenThenExplained)
@@ -278,7 +278,7 @@ TEST_F(BarvionWindow, UnbuildableIdealValuesAreWrittenThenExplained)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.join(" | ").toStdString());
-        messages.clear();
+        m_messages.clear();
         // A pair from an earlier design does not stay beside one that cannot be built.
         type(1, "5");
         type(2, "10");
@@ -288,9 +288,10 @@ TEST_F(BarvionWindow, UnbuildableIdealValuesAreWrittenThenExplained)
         click("Command1");
         EXPECT_EQ(fields(), c.after);
         EXPECT_EQ(label("Label5")->text(), "");
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.startsWith(c.message_start)) << messages.last().text.toStdString();
-        EXPECT_EQ(messages.last().title, "barvion");
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_TRUE(m_messages.last().text.startsWith(c.message_start))
+            << m_messages.last().text.toStdString();
+        EXPECT_EQ(m_messages.last().title, "barvion");
     }
 }
 
@@ -300,7 +301,7 @@ TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues)
     type(2, "10");
     click("Command1");
     EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
-    common::test_support::save_snapshot(window, "barvion_after_calculate_ideal");
+    common::test_support::save_snapshot(m_window, "barvion_after_calculate_ideal");
 
     click("Command2");
     EXPECT_EQ(fields(), QStringList({ "5.00", "9.99", "1.62", "4.40" }));
@@ -311,23 +312,23 @@ TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues)
     EXPECT_EQ(fields(), QStringList({ "5.54", "10.85", "1.5", "4.7" }));
     click("Command1");
     EXPECT_EQ(fields(), QStringList({ "5.54", "10.85", "1.50", "4.70" }));
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten)
 {
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
-    QApplication::setActiveWindow(&window);
+    QApplication::setActiveWindow(&m_window);
     click("Command1");
     EXPECT_TRUE(text(2)->hasFocus()) << "the field to fill in gets the focus";
     click("Command2");
     EXPECT_TRUE(text(4)->hasFocus());
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
-    ASSERT_EQ(messages.count(), 2u);
-    EXPECT_EQ(messages.requests()[0].text, "Please enter a number in \"LED Current (mA)\".");
-    EXPECT_EQ(messages.requests()[0].title, "barvion");
-    EXPECT_EQ(messages.requests()[1].text, "Please enter a number in \"R2\".");
-    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(m_messages.count(), 2u);
+    EXPECT_EQ(m_messages.requests()[0].text, "Please enter a number in \"LED Current (mA)\".");
+    EXPECT_EQ(m_messages.requests()[0].title, "barvion");
+    EXPECT_EQ(m_messages.requests()[1].text, "Please enter a number in \"R2\".");
+    EXPECT_TRUE(m_window.isVisible());
 }
 
 TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing)
@@ -345,13 +346,14 @@ TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing)
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.typed.join(" | ").toStdString());
-        messages.clear();
+        m_messages.clear();
         for (int i = 0; i < 4; ++i)
             type(i + 1, bad.typed[i]);
         click(bad.button);
         EXPECT_EQ(fields(), bad.typed);
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.contains(bad.message_part)) << messages.last().text.toStdString();
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_TRUE(m_messages.last().text.contains(bad.message_part))
+            << m_messages.last().text.toStdString();
     }
     // Still working afterwards.
     type(1, "5");
@@ -373,8 +375,8 @@ TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator)
     click("Command2");
     EXPECT_EQ(text(3)->text(), "0.5");
     EXPECT_EQ(text(1)->text(), "5,00");
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.contains("like 1,25"));
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.contains("like 1,25"));
 }
 
 TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground)
@@ -388,32 +390,32 @@ TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground)
     hover(label("Label4"));
     hover(control<QPushButton>("Command2"));
     EXPECT_EQ(link->text(), address) << "other controls are not the background";
-    hover(&window, background());
+    hover(&m_window, background());
     EXPECT_EQ(link->text(), " Vandra");
     hover(text(3));
     EXPECT_EQ(link->text(), " Vandra");
     hover(link, QPoint(link->width() - 3, link->height() / 2));
     EXPECT_EQ(link->text(), address);
-    common::test_support::save_snapshot(window, "barvion_link_hovered");
+    common::test_support::save_snapshot(m_window, "barvion_link_hovered");
 }
 
 TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
 {
     type(1, "5");
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
-    ASSERT_EQ(starter.requests().size(), 1u);
-    EXPECT_EQ(starter.requests()[0].command_line, "shelexec http://www.vandra.com.au");
-    EXPECT_EQ(starter.requests()[0].style, common::style_maximized);
+    ASSERT_EQ(m_starter.requests().size(), 1u);
+    EXPECT_EQ(m_starter.requests()[0].command_line, "shelexec http://www.vandra.com.au");
+    EXPECT_EQ(m_starter.requests()[0].style, common::style_maximized);
 
-    starter.refuse_all();
+    m_starter.refuse_all();
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
-    EXPECT_EQ(starter.requests().size(), 2u);
-    EXPECT_EQ(messages.count(), 0u) << "a failed start shows nothing";
+    EXPECT_EQ(m_starter.requests().size(), 2u);
+    EXPECT_EQ(m_messages.count(), 0u) << "a failed start shows nothing";
     EXPECT_EQ(fields(), QStringList({ "5", "", "", "" }));
 
     QTest::mouseClick(label("Label2"), Qt::RightButton);
     QTest::mouseClick(label("Label4"), Qt::LeftButton);
-    EXPECT_EQ(starter.requests().size(), 2u) << "only a left click on the link starts it";
+    EXPECT_EQ(m_starter.requests().size(), 2u) << "only a left click on the link starts it";
 
     // The blank to the left of " Vandra", where the longer address would
     // reach, is window background.
@@ -421,10 +423,10 @@ TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
     QFontMetrics metrics(link->font());
     QPoint blank(link->geometry().right() - metrics.horizontalAdvance(" http://www.vandra.com.au") + 4,
         link->geometry().center().y());
-    QWidget* under = window.childAt(blank);
+    QWidget* under = m_window.childAt(blank);
     QTest::mouseClick(
-        under ? under : &window, Qt::LeftButton, {}, under ? under->mapFrom(&window, blank) : blank);
-    EXPECT_EQ(starter.requests().size(), 2u) << "a click beside the caption starts nothing";
+        under ? under : &m_window, Qt::LeftButton, {}, under ? under->mapFrom(&m_window, blank) : blank);
+    EXPECT_EQ(m_starter.requests().size(), 2u) << "a click beside the caption starts nothing";
 }
 
 // The real starter finds a stand-in shelexec in the program's own folder, as
@@ -440,8 +442,8 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram)
     common::test_support::put_script(stand_in.toStdString(),
         QString("printf '%s|' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"").arg(record).toStdString());
     struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
+        QString m_path;
+        ~Remove() { QFile::remove(m_path); }
     } remove_stand_in { stand_in };
 
     common::DesktopProgramStarter starter;

@@ -21,16 +21,16 @@ const char* const word_files[] = { words_file, random_file, basewords_file, html
 
 // An installed tree: the program in bin/, its files in share/bogus/.
 struct InstalledTree : ::testing::Test {
-    TemporaryFolder root;
-    std::string bin = root.file("bin");
-    std::string share = root.file("share/bogus");
-    std::string data_home = root.file("home/.local/share");
+    TemporaryFolder m_root;
+    std::string m_bin = m_root.file("bin");
+    std::string m_share = m_root.file("share/bogus");
+    std::string m_data_home = m_root.file("home/.local/share");
     InstalledTree()
     {
-        std::filesystem::create_directories(bin);
-        std::filesystem::create_directories(share);
+        std::filesystem::create_directories(m_bin);
+        std::filesystem::create_directories(m_share);
         for (const char* name : word_files)
-            put_bytes(share + "/" + name, std::string("shipped ") + name);
+            put_bytes(m_share + "/" + name, std::string("shipped ") + name);
     }
 };
 
@@ -49,13 +49,13 @@ TEST_F(InstalledTree, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
     const Row rows[] = {
         { "build tree", build_tree.path(), true, build_tree.path(), build_tree.path() },
         { "build tree that cannot be written", build_tree.path(), false, build_tree.path(),
-            data_home + "/bogus" },
-        { "installed", bin, false, share, data_home + "/bogus" },
-        { "installed in a folder the user owns", bin, true, share, data_home + "/bogus" },
+            m_data_home + "/bogus" },
+        { "installed", m_bin, false, m_share, m_data_home + "/bogus" },
+        { "installed in a folder the user owns", m_bin, true, m_share, m_data_home + "/bogus" },
     };
     for (const Row& row : rows) {
         std::vector<std::string> asked;
-        Folders folders = choose_folders(row.program_dir, data_home, [&](const std::string& folder) {
+        Folders folders = choose_folders(row.program_dir, m_data_home, [&](const std::string& folder) {
             asked.push_back(folder);
             return row.writable;
         });
@@ -71,8 +71,8 @@ TEST_F(InstalledTree, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
 
 TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
 {
-    Folders folders { share, data_home + "/bogus" };
-    std::filesystem::permissions(share + "/" + html_file, std::filesystem::perms::owner_read);
+    Folders folders { m_share, m_data_home + "/bogus" };
+    std::filesystem::permissions(m_share + "/" + html_file, std::filesystem::perms::owner_read);
     std::string message;
     ASSERT_TRUE(seed_working_folder(folders, message)) << message;
     for (const char* name : word_files)
@@ -97,9 +97,9 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
     ASSERT_TRUE(seed_working_folder({ build_tree.path(), build_tree.path() }, message));
     EXPECT_EQ(build_tree.names(), std::vector<std::string> { words_file });
 
-    std::filesystem::create_directories(root.file("home"));
-    put_bytes(root.file("home/file"), "in the way");
-    Folders blocked { share, root.file("home/file/bogus") };
+    std::filesystem::create_directories(m_root.file("home"));
+    put_bytes(m_root.file("home/file"), "in the way");
+    Folders blocked { m_share, m_root.file("home/file/bogus") };
     EXPECT_FALSE(seed_working_folder(blocked, message));
-    EXPECT_THAT(message, ::testing::HasSubstr(root.file("home/file/bogus")));
+    EXPECT_THAT(message, ::testing::HasSubstr(m_root.file("home/file/bogus")));
 }

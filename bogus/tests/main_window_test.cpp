@@ -40,25 +40,25 @@ using common::test_support::TemporaryFolder;
 namespace {
 
 struct BogusWindow : ::testing::Test {
-    TemporaryFolder folder;
-    MessageRecorder messages;
-    std::unique_ptr<MainWindow> window;
+    TemporaryFolder m_folder;
+    MessageRecorder m_messages;
+    std::unique_ptr<MainWindow> m_window;
 
     BogusWindow()
     {
         QCoreApplication::setApplicationName(QStringLiteral("bogus"));
-        folder.write(words_file, "alpha\nbeta\ngamma\ndelta\n");
-        folder.write(random_file, "first\r\nsecond\r\nthird\r\n");
-        folder.write(basewords_file, "# phrases\nWelcome to\nPlease write to\n");
-        folder.write(html_file, "[start]\n.com\n.net\n[end]\n");
-        window = std::make_unique<MainWindow>(folder.path());
-        window->show();
-        QApplication::setActiveWindow(window.get());
+        m_folder.write(words_file, "alpha\nbeta\ngamma\ndelta\n");
+        m_folder.write(random_file, "first\r\nsecond\r\nthird\r\n");
+        m_folder.write(basewords_file, "# phrases\nWelcome to\nPlease write to\n");
+        m_folder.write(html_file, "[start]\n.com\n.net\n[end]\n");
+        m_window = std::make_unique<MainWindow>(m_folder.path());
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
     }
 
     template <typename T> T* find(const char* name) const
     {
-        return common::test_support::find_control<T>(*window, QString::fromLatin1(name));
+        return common::test_support::find_control<T>(*m_window, QString::fromLatin1(name));
     }
     QString status() const { return find<QLabel>("Label5")->text(); }
     bool busy_pointer() const
@@ -86,8 +86,8 @@ struct BogusWindow : ::testing::Test {
 
 TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
 {
-    EXPECT_EQ(window->windowTitle(), "Vandra Bogus E-Mail Webpage Generator ;-)");
-    EXPECT_EQ(window->base_dir(), folder.path());
+    EXPECT_EQ(m_window->windowTitle(), "Vandra Bogus E-Mail Webpage Generator ;-)");
+    EXPECT_EQ(m_window->base_dir(), m_folder.path());
     struct Field {
         const char* name;
         const char* text;
@@ -127,11 +127,12 @@ TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
     EXPECT_EQ(find<QAction>("exit")->text(), "E&xit");
     EXPECT_EQ(find<QMenu>("hlp")->title(), "&Help");
     EXPECT_EQ(find<QAction>("about")->text(), "&About");
-    common::test_support::save_snapshot(*window, "bogus_form1");
+    common::test_support::save_snapshot(*m_window, "bogus_form1");
     QLabel icon;
-    icon.setPixmap(window->windowIcon().pixmap(64));
-    EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->windowIcon().pixmap(64).toImage(), common::program_icon("bogus").pixmap(64).toImage());
+    icon.setPixmap(m_window->windowIcon().pixmap(64));
+    EXPECT_FALSE(m_window->windowIcon().isNull());
+    EXPECT_EQ(
+        m_window->windowIcon().pixmap(64).toImage(), common::program_icon("bogus").pixmap(64).toImage());
     common::test_support::save_snapshot(icon, "bogus_icon");
 }
 
@@ -145,20 +146,20 @@ TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
     EXPECT_TRUE(busy_pointer());
     EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
     find<QAction>("file_rand")->trigger();
-    EXPECT_EQ(messages.count(), 0u) << "no second run starts before the first ends";
+    EXPECT_EQ(m_messages.count(), 0u) << "no second run starts before the first ends";
     EXPECT_EQ(status(), "Writing Page");
     wait_for_status("Complete");
     EXPECT_FALSE(busy_pointer());
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
-    EXPECT_EQ(messages.count(), 0u);
-    auto lines = crlf_lines(folder.read("mine.html"));
+    EXPECT_EQ(m_messages.count(), 0u);
+    auto lines = crlf_lines(m_folder.read("mine.html"));
     ASSERT_GE(lines.size(), 18u);
     EXPECT_THAT(lines[11], ::testing::EndsWith(" - Jo Bloggs</small></center>"));
     EXPECT_EQ(lines.back(), "</html>");
     EXPECT_EQ(lines[4], "<title>Caf\xe9 &#8211; &#8364;1 &#128512; Corner</title>")
         << "written in the page's code page, ISO-8859-1, with references for what it lacks";
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "Jo Bloggs") << "fields keep what was typed";
-    common::test_support::save_snapshot(*window, "bogus_form1_complete");
+    common::test_support::save_snapshot(*m_window, "bogus_form1_complete");
 }
 
 TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
@@ -168,11 +169,11 @@ TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
     QTest::keyClick(opening, Qt::Key_Return);
     EXPECT_EQ(status(), "Writing Page");
     wait_for_status("Complete");
-    EXPECT_TRUE(folder.exists("filename.html"));
+    EXPECT_TRUE(m_folder.exists("filename.html"));
 
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(messages.count(), 0u) << "no question before ending";
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_messages.count(), 0u) << "no question before ending";
 }
 
 TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
@@ -180,22 +181,22 @@ TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
     auto* exit = find<QPushButton>("Command2");
     exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
-    EXPECT_FALSE(window->isVisible()) << "Enter on Exit ends the program";
+    EXPECT_FALSE(m_window->isVisible()) << "Enter on Exit ends the program";
     EXPECT_EQ(status(), "Idle");
-    EXPECT_FALSE(folder.exists("filename.html")) << "no page was started";
+    EXPECT_FALSE(m_folder.exists("filename.html")) << "no page was started";
 }
 
 TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBottom)
 {
-    auto top = [&](const char* name) { return find<QWidget>(name)->mapTo(window.get(), QPoint(0, 0)).y(); };
+    auto top = [&](const char* name) { return find<QWidget>(name)->mapTo(m_window.get(), QPoint(0, 0)).y(); };
     const char* rows[] = { "Check1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text1" };
     std::vector<int> natural;
     for (const char* name : rows)
         natural.push_back(top(name));
-    int bottom_gap = window->height() - top("Command1");
+    int bottom_gap = m_window->height() - top("Command1");
 
-    window->resize(window->width() + 300, window->height() + 400);
-    QTRY_COMPARE(window->height() - top("Command1"), bottom_gap);
+    m_window->resize(m_window->width() + 300, m_window->height() + 400);
+    QTRY_COMPARE(m_window->height() - top("Command1"), bottom_gap);
     for (size_t i = 0; i < natural.size(); ++i)
         EXPECT_EQ(top(rows[i]), natural[i]) << rows[i] << " stays in its place";
     EXPECT_GT(find<QLineEdit>("Text5")->width(), 600) << "the fields take the new width";
@@ -222,19 +223,19 @@ TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
 TEST_F(BogusWindow, RandomiseWarnsThenWritesANewExtract)
 {
     QString status_while_open;
-    messages.while_open([&](const common::MessageRequest&) { status_while_open = status(); });
+    m_messages.while_open([&](const common::MessageRequest&) { status_while_open = status(); });
     find<QAction>("file_rand")->trigger();
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "This is a slow process. Please be patient");
-    EXPECT_EQ(messages.last().title, "bogus");
-    EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
-    EXPECT_EQ(messages.last().icon, common::MessageIcon::None);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "This is a slow process. Please be patient");
+    EXPECT_EQ(m_messages.last().title, "bogus");
+    EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::Ok);
+    EXPECT_EQ(m_messages.last().icon, common::MessageIcon::None);
     EXPECT_EQ(status_while_open, "Idle");
     EXPECT_EQ(status(), "Randomising");
     EXPECT_TRUE(busy_pointer());
     wait_for_status("Complete");
     EXPECT_FALSE(busy_pointer());
-    auto lines = crlf_lines(folder.read(random_file));
+    auto lines = crlf_lines(m_folder.read(random_file));
     ASSERT_EQ(lines.size(), 2000u);
     for (const auto& line : lines)
         ASSERT_THAT(line, ::testing::AnyOf("alpha", "beta", "gamma"));
@@ -250,24 +251,24 @@ TEST_F(BogusWindow, FailuresAreShownAndTheWindowReturnsToIdle)
     for (Row row : { Row { "filename.html", basewords_file, basewords_file },
              Row { "../x.html", nullptr, "plain file name" } }) {
         if (row.missing)
-            std::filesystem::remove(folder.file(row.missing));
-        messages.clear();
+            std::filesystem::remove(m_folder.file(row.missing));
+        m_messages.clear();
         find<QLineEdit>("Text1")->setText(row.page_name);
         QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
         wait_for_status("Idle");
         EXPECT_FALSE(busy_pointer()) << row.page_name;
-        ASSERT_EQ(messages.count(), 1u) << row.page_name;
-        EXPECT_THAT(messages.last().text.toStdString(), ::testing::HasSubstr(row.message_part));
-        EXPECT_EQ(messages.last().icon, common::MessageIcon::Stop);
-        EXPECT_FALSE(folder.exists("filename.html"));
+        ASSERT_EQ(m_messages.count(), 1u) << row.page_name;
+        EXPECT_THAT(m_messages.last().text.toStdString(), ::testing::HasSubstr(row.message_part));
+        EXPECT_EQ(m_messages.last().icon, common::MessageIcon::Stop);
+        EXPECT_FALSE(m_folder.exists("filename.html"));
     }
-    std::filesystem::remove(folder.file(words_file));
-    messages.clear();
+    std::filesystem::remove(m_folder.file(words_file));
+    m_messages.clear();
     find<QAction>("file_rand")->trigger();
     wait_for_status("Idle");
-    ASSERT_EQ(messages.count(), 2u);
-    EXPECT_THAT(messages.last().text.toStdString(), ::testing::HasSubstr(folder.file(words_file)));
-    EXPECT_EQ(folder.read(random_file), "first\r\nsecond\r\nthird\r\n");
+    ASSERT_EQ(m_messages.count(), 2u);
+    EXPECT_THAT(m_messages.last().text.toStdString(), ::testing::HasSubstr(m_folder.file(words_file)));
+    EXPECT_EQ(m_folder.read(random_file), "first\r\nsecond\r\nthird\r\n");
 }
 
 TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
@@ -297,27 +298,27 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
 
     QTest::mouseClick(about->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(about_window(), nullptr);
-    EXPECT_TRUE(window->isVisible()) << "the main window stays";
+    EXPECT_TRUE(m_window->isVisible()) << "the main window stays";
 
     // It opens over the main window, which the desktop keeps it in front of,
     // and Esc closes it without ending the program.
-    window->move(150, 40);
+    m_window->move(150, 40);
     find<QAction>("about")->trigger();
     about = about_window();
     ASSERT_NE(about, nullptr);
     ASSERT_NE(about->windowHandle(), nullptr);
-    EXPECT_EQ(about->windowHandle()->transientParent(), window->windowHandle());
-    EXPECT_NEAR(about->geometry().center().x(), window->geometry().center().x(), 2);
+    EXPECT_EQ(about->windowHandle()->transientParent(), m_window->windowHandle());
+    EXPECT_NEAR(about->geometry().center().x(), m_window->geometry().center().x(), 2);
     QApplication::setActiveWindow(about);
     QPointer<AboutWindow> closed = about;
     QTest::keyClick(about, Qt::Key_Escape);
     QTRY_VERIFY(closed.isNull());
-    EXPECT_TRUE(window->isVisible()) << "Esc in the about window leaves the program running";
+    EXPECT_TRUE(m_window->isVisible()) << "Esc in the about window leaves the program running";
     EXPECT_EQ(status(), "Idle");
 
     find<QAction>("about")->trigger();
     ASSERT_NE(about_window(), nullptr);
-    window->close();
+    m_window->close();
     EXPECT_EQ(about_window(), nullptr) << "closing the main window ends the program";
 }
 
@@ -330,30 +331,31 @@ TEST_F(BogusWindow, ReplacingAnExistingPageAsksFirst)
     };
     for (Row row : { Row { common::MessageResult::No, "old page", "Idle" },
              Row { common::MessageResult::Yes, nullptr, "Complete" } }) {
-        folder.write("notes.txt", "old page");
+        m_folder.write("notes.txt", "old page");
         find<QLineEdit>("Text1")->setText("notes.txt");
         find<QLabel>("Label5")->setText("Idle");
-        messages.clear();
-        messages.answer(row.answer);
+        m_messages.clear();
+        m_messages.answer(row.answer);
         QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_EQ(messages.last().text,
-            "The file " + QString::fromStdString(folder.file("notes.txt")) + " already exists. Replace it?");
-        EXPECT_EQ(messages.last().buttons, common::MessageButtons::YesNo);
-        EXPECT_EQ(messages.last().icon, common::MessageIcon::Question);
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_EQ(m_messages.last().text,
+            "The file " + QString::fromStdString(m_folder.file("notes.txt"))
+                + " already exists. Replace it?");
+        EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::YesNo);
+        EXPECT_EQ(m_messages.last().icon, common::MessageIcon::Question);
         wait_for_status(row.status_after);
         EXPECT_FALSE(busy_pointer());
         if (row.page_after)
-            EXPECT_EQ(folder.read("notes.txt"), row.page_after);
+            EXPECT_EQ(m_folder.read("notes.txt"), row.page_after);
         else
-            EXPECT_EQ(crlf_lines(folder.read("notes.txt")).back(), "</html>");
+            EXPECT_EQ(crlf_lines(m_folder.read("notes.txt")).back(), "</html>");
     }
     // A new name is written without a question.
-    messages.clear();
+    m_messages.clear();
     find<QLineEdit>("Text1")->setText("new.html");
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     wait_for_status("Complete");
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
@@ -362,21 +364,21 @@ TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
     ASSERT_TRUE(find<QLineEdit>("Text1")->text().contains('\n')) << "a pasted line break stays in the field";
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     wait_for_status("Idle");
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_THAT(messages.last().text.toStdString(), ::testing::HasSubstr("control character"));
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_THAT(m_messages.last().text.toStdString(), ::testing::HasSubstr("control character"));
     EXPECT_EQ(
-        folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }));
+        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }));
 }
 
 TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
 {
     std::vector<std::string> extracts;
     for (int start = 0; start < 2; ++start) {
-        window = std::make_unique<MainWindow>(folder.path());
-        window->show();
+        m_window = std::make_unique<MainWindow>(m_folder.path());
+        m_window->show();
         find<QAction>("file_rand")->trigger();
         wait_for_status("Complete");
-        extracts.push_back(folder.read(random_file));
+        extracts.push_back(m_folder.read(random_file));
         EXPECT_EQ(crlf_lines(extracts.back()).size(), 2000u);
     }
     EXPECT_NE(extracts[0], extracts[1]) << "the first randomisation after a start is not always the same";
@@ -385,8 +387,8 @@ TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
 TEST_F(BogusWindow, ExitHasTheStandardQuitShortcut)
 {
     EXPECT_EQ(find<QAction>("exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_FALSE(window->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
 }
 
 TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
@@ -427,20 +429,20 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
     std::string endings = "[start]\n";
     for (int i = 0; i < 50; ++i)
         endings += ".e" + std::to_string(i) + ".example\n";
-    folder.write(html_file, endings + "[end]\n");
+    m_folder.write(html_file, endings + "[end]\n");
     find<QLineEdit>("Text2")->setText("100000");
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     QRegularExpression progress("^Writing Page [0-9]{1,2}%$");
     QTRY_VERIFY_WITH_TIMEOUT(progress.match(status()).hasMatch(), 20000);
-    common::test_support::save_snapshot(*window, "bogus_form1_writing");
+    common::test_support::save_snapshot(*m_window, "bogus_form1_writing");
     auto* label = find<QLabel>("Label5");
     label->setText("Writing Page 100%");
     EXPECT_GE(label->width(), label->sizeHint().width()) << "the longest progress fits the status";
     QTest::mouseDClick(find<QLineEdit>("Text3"), Qt::LeftButton);
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "") << "the window takes events while the page is written";
-    window->close();
+    m_window->close();
     EXPECT_EQ(
-        folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }))
+        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }))
         << "a stopped page leaves no file behind";
     EXPECT_FALSE(busy_pointer());
 }

@@ -53,18 +53,18 @@ std::string page_with_body(const std::string& body)
 // Phrases at positions 1 to 4 of "basewords.txt", position 3 a comment; words
 // at positions 1 to 4 of "random.txt"; two endings.
 struct PageFiles : ::testing::Test {
-    TemporaryFolder folder;
+    TemporaryFolder m_folder;
     PageFiles()
     {
-        folder.write(basewords_file, "never shown\nP1\nP2\nnote # comment\nP4\n");
-        folder.write(random_file, "w0\r\nw1\r\nw2\r\nw3\r\nw4\r\n");
-        folder.write(html_file, "endings\n[start]\n.com\n.net\n[end]\n.org\n");
+        m_folder.write(basewords_file, "never shown\nP1\nP2\nnote # comment\nP4\n");
+        m_folder.write(random_file, "w0\r\nw1\r\nw2\r\nw3\r\nw4\r\n");
+        m_folder.write(html_file, "endings\n[start]\n.com\n.net\n[end]\n.org\n");
     }
     std::string run(common::RandomSource& random, PageInputs inputs = {})
     {
-        RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
+        RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
         EXPECT_TRUE(result.ok) << result.message;
-        return folder.read(inputs.page_name);
+        return m_folder.read(inputs.page_name);
     }
 };
 
@@ -167,15 +167,15 @@ TEST_F(PageFiles, RandomNamesAreGeneratedCharacterByCharacter)
 
 TEST_F(PageFiles, GeneratedNamesStayWithinTheirLengthsAndCharacters)
 {
-    folder.write(html_file, "[start]\n.com\n.net\n.org\n[end]\n");
+    m_folder.write(html_file, "[start]\n.com\n.net\n.org\n[end]\n");
     common::Random random;
     random.seed(42.0);
     PageInputs inputs;
     inputs.paragraphs = "60";
     inputs.random_names = true;
-    RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
+    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
     ASSERT_TRUE(result.ok) << result.message;
-    std::string page = folder.read(inputs.page_name);
+    std::string page = m_folder.read(inputs.page_name);
     std::regex link("mailto:([^@\"]*)@");
     size_t shortest = 99, longest = 0, links = 0;
     for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
@@ -333,28 +333,28 @@ TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
             Row { "page.html", "1e999", "too large" }, Row { "two\nlines.html", "1", "control character" },
             Row { "tab\t.html", "1", "control character" }, Row { "del\x7f.html", "1", "control character" },
             Row { "next\xC2\x85line.html", "1", "control character" } }) {
-        auto before = folder.names();
+        auto before = m_folder.names();
         ConstantRandom random(0.5);
         PageInputs inputs;
         inputs.page_name = row.name;
         inputs.paragraphs = row.paragraphs;
-        RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
+        RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
         EXPECT_FALSE(result.ok) << row.name;
         EXPECT_THAT(result.message, ::testing::HasSubstr(row.message_part)) << row.name;
-        EXPECT_EQ(folder.names(), before) << row.name;
+        EXPECT_EQ(m_folder.names(), before) << row.name;
         EXPECT_EQ(random.draws(), 0) << row.name;
     }
-    EXPECT_EQ(folder.read(basewords_file), "never shown\nP1\nP2\nnote # comment\nP4\n");
+    EXPECT_EQ(m_folder.read(basewords_file), "never shown\nP1\nP2\nnote # comment\nP4\n");
 }
 
 TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
 {
-    folder.write("filename.html", "old page");
+    m_folder.write("filename.html", "old page");
     for (const char* missing : { basewords_file, random_file, html_file }) {
         TemporaryFolder other;
         for (const char* name : { basewords_file, random_file, html_file, "filename.html" }) {
             if (name != missing)
-                other.write(name, folder.read(name));
+                other.write(name, m_folder.read(name));
         }
         ConstantRandom random(0.5);
         RunResult result = write_page(other.path(), {}, random, clock_dec_06);
@@ -370,16 +370,16 @@ TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
 
 TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
 {
-    std::filesystem::create_directory(folder.file("taken.html"));
-    auto before = folder.names();
+    std::filesystem::create_directory(m_folder.file("taken.html"));
+    auto before = m_folder.names();
     ConstantRandom random(0.5);
     PageInputs inputs;
     inputs.page_name = "taken.html";
-    RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
+    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message,
-        "The page " + folder.file("taken.html") + " cannot be written: a folder has that name.");
-    EXPECT_EQ(folder.names(), before);
+        "The page " + m_folder.file("taken.html") + " cannot be written: a folder has that name.");
+    EXPECT_EQ(m_folder.names(), before);
 }
 
 TEST(PageSeeding, EachRunIsSeededAfreshFromTheClock)
@@ -449,40 +449,40 @@ TEST_F(PageFiles, APageIsNeverWrittenThroughALink)
 {
     TemporaryFolder elsewhere;
     elsewhere.write("precious.txt", "keep me");
-    std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("linked.html"));
+    std::filesystem::create_symlink(elsewhere.file("precious.txt"), m_folder.file("linked.html"));
     ConstantRandom random(0.5);
     PageInputs inputs;
     inputs.page_name = "linked.html";
-    RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
+    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.message, ::testing::HasSubstr("a link has that name"));
     EXPECT_EQ(elsewhere.read("precious.txt"), "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("linked.html")));
-    EXPECT_FALSE(page_would_replace(folder.path(), "linked.html")) << "refused, so not asked about";
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder.file("linked.html")));
+    EXPECT_FALSE(page_would_replace(m_folder.path(), "linked.html")) << "refused, so not asked about";
 }
 
 TEST_F(PageFiles, OnlyAnExistingPlainFileIsReplaced)
 {
-    folder.write("old.html", "old");
-    std::filesystem::create_directory(folder.file("folder.html"));
+    m_folder.write("old.html", "old");
+    std::filesystem::create_directory(m_folder.file("folder.html"));
     struct Row {
         const char* name;
         bool replaces;
     };
     for (Row row : { Row { "old.html", true }, Row { "new.html", false }, Row { "folder.html", false },
              Row { "../old.html", false }, Row { random_file, false } })
-        EXPECT_EQ(page_would_replace(folder.path(), row.name), row.replaces) << row.name;
+        EXPECT_EQ(page_would_replace(m_folder.path(), row.name), row.replaces) << row.name;
 }
 
 TEST_F(PageFiles, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
 {
-    folder.write("filename.html", "old page");
-    auto before = folder.names();
+    m_folder.write("filename.html", "old page");
+    auto before = m_folder.names();
     PageInputs inputs;
     inputs.paragraphs = "250";
     common::Random random;
     std::vector<int> seen;
-    RunResult finished = write_page(folder.path(), inputs, random, clock_dec_06, [&](int percent) {
+    RunResult finished = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
         seen.push_back(percent);
         return true;
     });
@@ -493,15 +493,15 @@ TEST_F(PageFiles, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
     EXPECT_EQ(seen.back(), 100);
     EXPECT_GT(seen.size(), 90u);
 
-    folder.write("filename.html", "old page");
+    m_folder.write("filename.html", "old page");
     int calls = 0;
-    RunResult stopped = write_page(folder.path(), inputs, random, clock_dec_06, [&](int percent) {
+    RunResult stopped = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
         ++calls;
         return percent < 40;
     });
     EXPECT_FALSE(stopped.ok);
     EXPECT_THAT(stopped.message, ::testing::HasSubstr("stopped"));
     EXPECT_EQ(calls, 40) << "no call after the one that stopped it";
-    EXPECT_EQ(folder.read("filename.html"), "old page");
-    EXPECT_EQ(folder.names(), before) << "no partial file is left";
+    EXPECT_EQ(m_folder.read("filename.html"), "old page");
+    EXPECT_EQ(m_folder.names(), before) << "no partial file is left";
 }

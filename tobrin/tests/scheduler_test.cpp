@@ -292,8 +292,11 @@ TEST_F(SchedulerTest, AFailureCaughtUpLateIsLoggedWithTheMinuteItWasDue)
 // The machine's clock at a given instant, read in the zone TZ names.
 class InstantClock final : public common::Clock {
 public:
-    DateTime now() const override { return common::local_time(instant); }
-    std::time_t instant { 0 };
+    DateTime now() const override { return common::local_time(m_instant); }
+    void set(std::time_t instant) { m_instant = instant; }
+
+private:
+    std::time_t m_instant { 0 };
 };
 
 // Sets TZ for as long as it lives.
@@ -378,7 +381,8 @@ TEST(SchedulerClock, SummerTimeChangesRunEachJobOnce)
         JobTable jobs;
         jobs[3] = at(c.time);
         std::vector<std::string> due;
-        for (clock.instant = c.from; clock.instant <= c.to; clock.instant += 20) {
+        for (std::time_t instant = c.from; instant <= c.to; instant += 20) {
+            clock.set(instant);
             for (int row : scheduler.scheduler_tick(jobs, false).started)
                 due.push_back(day_and_minute(scheduler.last_start(row)->due));
         }

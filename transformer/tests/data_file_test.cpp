@@ -25,9 +25,9 @@ namespace {
 
 class DataFileTest : public testing::Test {
 protected:
-    std::string path(const std::string& name) const { return folder.file(name); }
+    std::string path(const std::string& name) const { return m_folder.file(name); }
 
-    TemporaryFolder folder;
+    TemporaryFolder m_folder;
 };
 
 TEST(DataFileName, AddsTheExtensionUnlessTheNameHoldsItAnywhere)
@@ -107,8 +107,8 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
 {
     EXPECT_FALSE(load_data_file(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(path("missing.tra")));
-    EXPECT_FALSE(data_file_exists(folder.path()));
-    EXPECT_FALSE(load_data_file(folder.path()));
+    EXPECT_FALSE(data_file_exists(m_folder.path()));
+    EXPECT_FALSE(load_data_file(m_folder.path()));
     put_bytes(path("there.tra"), "");
     EXPECT_TRUE(data_file_exists(path("there.tra")));
 }
@@ -116,7 +116,7 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
 TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
-    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_TRUE(fs::is_empty(m_folder.path()));
 }
 
 TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
@@ -149,7 +149,7 @@ TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(bytes_of(path("old.tra")), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ const QString intro = QStringLiteral(
 
 class FieldHelpTest : public testing::Test {
 protected:
-    void SetUp() override { window.show(); }
+    void SetUp() override { m_window.show(); }
     void TearDown() override
     {
         for (auto* form : common::test_support::top_level_windows<transformer::TestCircuitsWindow>())
@@ -32,21 +32,21 @@ protected:
 
     void hover(const char* name)
     {
-        auto* control = window.findChild<QWidget*>(name);
+        auto* control = m_window.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << name;
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(control, &move);
     }
-    QString panel() const { return window.findChild<QLabel*>("Label42")->text(); }
+    QString panel() const { return m_window.findChild<QLabel*>("Label42")->text(); }
     QList<transformer::TestCircuitsWindow*> test_circuits() const
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return common::test_support::top_level_windows<transformer::TestCircuitsWindow>();
     }
 
-    transformer::MainWindow window;
-    MessageRecorder messages;
+    transformer::MainWindow m_window;
+    MessageRecorder m_messages;
 };
 
 TEST_F(FieldHelpTest, HoveringShowsTheTextsLetterForLetter)
@@ -109,7 +109,7 @@ TEST_F(FieldHelpTest, EveryCaptionAndButtonShowsItsOwnText)
     };
     QStringList shown;
     for (const auto& [name, caption] : captions) {
-        auto* control = window.findChild<QWidget*>(name);
+        auto* control = m_window.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << name;
         auto* label = qobject_cast<QLabel*>(control);
         auto* button = qobject_cast<QPushButton*>(control);
@@ -131,7 +131,7 @@ TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed)
     hover("Label34");
     const QString dc = panel();
     EXPECT_TRUE(dc.endsWith("\r\n\r\nThis is reset with each new calculation!"));
-    window.text18_dbl_click(); // the caption changes, the text does not
+    m_window.text18_dbl_click(); // the caption changes, the text does not
     hover("Label34");
     EXPECT_EQ(panel(), dc);
     for (const char* nothing : { "Label35", "Text18", "Frame3", "Label3", "Text1", "Combo1" }) {
@@ -139,37 +139,37 @@ TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed)
         EXPECT_EQ(panel(), dc) << nothing;
     }
     hover("Label1");
-    common::test_support::save_snapshot(window, "transformer_form1_field_help");
+    common::test_support::save_snapshot(m_window, "transformer_form1_field_help");
     hover("Label40"); // the longest text
-    common::test_support::save_snapshot(window, "transformer_form1_field_help_longest");
+    common::test_support::save_snapshot(m_window, "transformer_form1_field_help_longest");
     hover("Command1");
     EXPECT_EQ(panel(),
         "Once all input fields have been completed, press ALT-C or click [&Calculate] to see the results.");
-    common::test_support::save_snapshot(window, "transformer_form1_field_help_button");
-    window.findChild<QPushButton*>("Command2")->click();
+    common::test_support::save_snapshot(m_window, "transformer_form1_field_help_button");
+    m_window.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(panel(), intro);
 }
 
 TEST_F(FieldHelpTest, TheFourLinkCaptionsOpenOneTestCircuitsWindow)
 {
-    QTest::mouseClick(window.findChild<QLabel*>("Label13"), Qt::LeftButton); // Rated VA is no link
-    QTest::mouseClick(window.findChild<QLabel*>("Label5"), Qt::LeftButton);
+    QTest::mouseClick(m_window.findChild<QLabel*>("Label13"), Qt::LeftButton); // Rated VA is no link
+    QTest::mouseClick(m_window.findChild<QLabel*>("Label5"), Qt::LeftButton);
     EXPECT_TRUE(test_circuits().isEmpty());
 
     for (const char* link : { "Label1", "Label2", "Label9", "Label11" }) {
-        QTest::mouseClick(window.findChild<QLabel*>(link), Qt::LeftButton);
+        QTest::mouseClick(m_window.findChild<QLabel*>(link), Qt::LeftButton);
         ASSERT_EQ(test_circuits().size(), 1) << link;
         EXPECT_TRUE(test_circuits().front()->isVisible());
         EXPECT_FALSE(test_circuits().front()->isModal());
     }
-    window.findChild<QAction*>("help_circuit_test")->trigger();
+    m_window.findChild<QAction*>("help_circuit_test")->trigger();
     EXPECT_EQ(test_circuits().size(), 1);
 
     test_circuits().front()->close();
     EXPECT_TRUE(test_circuits().isEmpty());
-    QTest::mouseClick(window.findChild<QLabel*>("Label9"), Qt::LeftButton);
+    QTest::mouseClick(m_window.findChild<QLabel*>("Label9"), Qt::LeftButton);
     EXPECT_EQ(test_circuits().size(), 1);
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 } // namespace

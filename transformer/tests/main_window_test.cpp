@@ -33,25 +33,26 @@ using common::test_support::MessageRecorder;
 
 namespace {
 
+const QString crlf = QStringLiteral("\r\n");
+
 class Form1Test : public testing::Test {
 protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
-        window.show();
-        QApplication::setActiveWindow(&window);
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
     }
 
     QLineEdit* text(int number) const
     {
-        return common::test_support::find_control<QLineEdit>(window, QStringLiteral("Text%1").arg(number));
+        return common::test_support::find_control<QLineEdit>(m_window, QStringLiteral("Text%1").arg(number));
     }
     QString shown(int number) const { return text(number)->text(); }
-    QComboBox* combo1() const { return window.findChild<QComboBox*>("Combo1"); }
-    const QString crlf = QStringLiteral("\r\n");
-    QLabel* label(const char* name) const { return window.findChild<QLabel*>(name); }
-    QPushButton* button(const char* name) const { return window.findChild<QPushButton*>(name); }
-    QAction* item(const char* name) const { return window.findChild<QAction*>(name); }
+    QComboBox* combo1() const { return m_window.findChild<QComboBox*>("Combo1"); }
+    QLabel* label(const char* name) const { return m_window.findChild<QLabel*>(name); }
+    QPushButton* button(const char* name) const { return m_window.findChild<QPushButton*>(name); }
+    QAction* item(const char* name) const { return m_window.findChild<QAction*>(name); }
     bool red(int number) const { return text(number)->palette().color(QPalette::Base) == QColor(255, 0, 0); }
 
     void type(int number, const QString& value)
@@ -83,20 +84,20 @@ protected:
     void calculate() { QTest::mouseClick(button("Command1"), Qt::LeftButton); }
     void double_click(QWidget* target) { QTest::mouseDClick(target, Qt::LeftButton); }
 
-    transformer::MainWindow window;
-    MessageRecorder messages;
+    transformer::MainWindow m_window;
+    MessageRecorder m_messages;
 };
 
 } // namespace
 
 TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
 {
-    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator");
+    EXPECT_EQ(m_window.windowTitle(), "Vandra Transformer Calculator");
     const std::pair<const char*, const char*> frames[]
         = { { "Frame1", "Input Parameters" }, { "Frame2", "Output Parameters" },
               { "Frame3", "DC Conditions" }, { "Frame4", "Instructions && Comments" } };
     for (const auto& [name, caption] : frames) {
-        auto* frame = window.findChild<QGroupBox*>(name);
+        auto* frame = m_window.findChild<QGroupBox*>(name);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_EQ(frame->title(), caption);
     }
@@ -146,14 +147,14 @@ TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
         ASSERT_NE(item(name), nullptr) << name;
         EXPECT_EQ(item(name)->text(), caption);
     }
-    common::test_support::save_snapshot(window, "transformer_form1_start");
+    common::test_support::save_snapshot(m_window, "transformer_form1_start");
 }
 
 TEST_F(Form1Test, FirstWorkedExample)
 {
     enter_first_example();
     calculate();
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     const std::pair<int, const char*> expected[] = { { 6, "10.08" }, { 5, "5" }, { 24, "12.04" },
         { 10, "51.09" }, { 11, "4.24" }, { 12, "3.91" }, { 14, "9.09" }, { 15, "0.32" }, { 16, "16.58" },
         { 17, "13.62" }, { 22, "0.97" }, { 23, "233.45" }, { 25, "10.82" }, { 13, "25.77" }, { 18, "59.98" },
@@ -164,7 +165,7 @@ TEST_F(Form1Test, FirstWorkedExample)
         EXPECT_FALSE(red(number)) << "Text" << number;
     EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone";
-    common::test_support::save_snapshot(window, "transformer_form1_first_example");
+    common::test_support::save_snapshot(m_window, "transformer_form1_first_example");
 }
 
 TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
@@ -177,18 +178,18 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
         { 13, "77.96" }, { 20, "1.91" }, { 21, "32.06" }, { 6, "16.20" }, { 5, "5" } };
     for (const auto& [number, value] : expected)
         EXPECT_EQ(shown(number), value) << "Text" << number;
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text,
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text,
         "The transformer will run very hot at this load." + crlf + crlf
             + "The winding resistance has been increased by 20% and the calculation has been re-run to obtain a more accurate result");
-    EXPECT_EQ(messages.last().title, "transformer");
-    EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
-    EXPECT_EQ(messages.last().icon, MessageIcon::None);
+    EXPECT_EQ(m_messages.last().title, "transformer");
+    EXPECT_EQ(m_messages.last().buttons, MessageButtons::Ok);
+    EXPECT_EQ(m_messages.last().icon, MessageIcon::None);
     for (int number : { 16, 1, 2, 21 })
         EXPECT_TRUE(red(number)) << "Text" << number;
-    EXPECT_EQ(window.model().saved_primary_ohms, 20);
-    EXPECT_EQ(window.model().overheat_state, transformer::OverheatState::None);
-    common::test_support::save_snapshot(window, "transformer_form1_second_example");
+    EXPECT_EQ(m_window.model().saved_primary_ohms, 20);
+    EXPECT_EQ(m_window.model().overheat_state, transformer::OverheatState::None);
+    common::test_support::save_snapshot(m_window, "transformer_form1_second_example");
 
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
     EXPECT_EQ(shown(1), "20");
@@ -197,7 +198,7 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
         EXPECT_FALSE(red(number)) << "Text" << number;
     EXPECT_TRUE(red(21)) << "Reset leaves the duty cycle alone";
     EXPECT_EQ(shown(16), "7.50") << "Reset does not recalculate";
-    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_EQ(m_messages.count(), 1u);
 }
 
 TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
@@ -234,21 +235,22 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window.model() = transformer::Model {}; // as at start: no mains setting matched yet
+        m_window.model() = transformer::Model {}; // as at start: no mains setting matched yet
         QTest::keyClick(text(1), Qt::Key_Escape);
         enter(row.inputs, row.mains);
         for (int number = 10; number <= 25; ++number)
             text(number)->setText("old");
-        messages.clear();
-        messages.while_open([](const common::MessageRequest&) {
+        m_messages.clear();
+        m_messages.while_open([](const common::MessageRequest&) {
             EXPECT_EQ(QApplication::overrideCursor(), nullptr)
                 << "the normal pointer is back before the message";
         });
         calculate();
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_EQ(messages.last().title, "Transformer Calculator Data Error");
-        EXPECT_EQ(messages.last().icon, MessageIcon::Stop);
-        EXPECT_TRUE(messages.last().text.startsWith(row.message_start)) << messages.last().text.toStdString();
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_EQ(m_messages.last().title, "Transformer Calculator Data Error");
+        EXPECT_EQ(m_messages.last().icon, MessageIcon::Stop);
+        EXPECT_TRUE(m_messages.last().text.startsWith(row.message_start))
+            << m_messages.last().text.toStdString();
         for (int step = 1; step < int(step_fields.size()); ++step) {
             for (int number : step_fields[size_t(step)]) {
                 if (number != 13 || row.completed_step < 4) {
@@ -264,12 +266,12 @@ TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
 {
     enter({ "2", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz");
     calculate();
-    ASSERT_EQ(messages.count(), 0u);
+    ASSERT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(shown(20), "1.50") << "ripple factor 5 at 60 Hz";
     select_mains("110V 60Hz");
     text(20)->clear();
     calculate();
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(shown(20), "1.50");
     EXPECT_EQ(combo1()->currentText(), "110V 60Hz");
     EXPECT_EQ(combo1()->count(), 5) << "a typed setting is not added to the list";
@@ -283,12 +285,12 @@ TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
     enter_first_example();
     calculate();
     ASSERT_EQ(shown(18), "59.98");
-    const double dc_volts = window.model().dc_volts;
+    const double dc_volts = m_window.model().dc_volts;
     double_click(text(18));
     EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
     EXPECT_EQ(text(18)->accessibleName(), "Rectified DC Volts (+/-)") << "the field is named by its caption";
     EXPECT_EQ(shown(18), "29.99");
-    EXPECT_EQ(window.model().dc_volts, dc_volts) << "only the display is halved";
+    EXPECT_EQ(m_window.model().dc_volts, dc_volts) << "only the display is halved";
     double_click(label("Label34"));
     EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
     EXPECT_EQ(text(18)->accessibleName(), "Rectified DC (Approx)");
@@ -313,11 +315,11 @@ TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
     enter_second_example();
     calculate();
     ASSERT_TRUE(red(21));
-    window.set_title_suffix("big.tra");
-    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator - big.tra");
+    m_window.set_title_suffix("big.tra");
+    EXPECT_EQ(m_window.windowTitle(), "Vandra Transformer Calculator - big.tra");
     label("Label42")->setText("something else");
     double_click(text(18));
-    window.model().overheat_state = transformer::OverheatState::RerunDue;
+    m_window.model().overheat_state = transformer::OverheatState::RerunDue;
 
     QTest::keyClick(text(3), Qt::Key_Escape);
     for (int number = 1; number <= 25; ++number)
@@ -326,11 +328,11 @@ TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
         EXPECT_FALSE(red(number)) << "Text" << number;
     EXPECT_TRUE(red(21));
     EXPECT_EQ(combo1()->currentText(), "230V 50Hz");
-    EXPECT_EQ(window.model().overheat_state, transformer::OverheatState::None);
-    EXPECT_EQ(window.model().saved_primary_ohms, 20) << "the saved resistances stay";
+    EXPECT_EQ(m_window.model().overheat_state, transformer::OverheatState::None);
+    EXPECT_EQ(m_window.model().saved_primary_ohms, 20) << "the saved resistances stay";
     EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
     EXPECT_EQ(label("Label42")->text(), transformer::MainWindow::default_instructions());
-    EXPECT_EQ(window.windowTitle(), "Vandra Transformer Calculator");
+    EXPECT_EQ(m_window.windowTitle(), "Vandra Transformer Calculator");
 }
 
 TEST_F(Form1Test, OverTemperatureColoursAndReset)
@@ -344,7 +346,7 @@ TEST_F(Form1Test, OverTemperatureColoursAndReset)
     // A load that no longer overheats the windings: only the loss goes back.
     type(8, "0.1");
     calculate();
-    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_EQ(m_messages.count(), 1u);
     EXPECT_FALSE(red(16));
     EXPECT_TRUE(red(1) && red(2));
     EXPECT_EQ(shown(1), "24");
@@ -369,7 +371,7 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     text(7)->setFocus();
     QTest::keyClick(text(7), Qt::Key_Tab);
     EXPECT_EQ(shown(6), "10.08");
-    EXPECT_EQ(window.model().corner_load_ohms, 55 / (300.0 / 55));
+    EXPECT_EQ(m_window.model().corner_load_ohms, 55 / (300.0 / 55));
 
     // Text4 stores the full-load voltage that Text8 then uses; Text4 is not read again.
     type(4, "50");
@@ -385,13 +387,13 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     text(8)->setFocus();
     QTest::keyClick(text(8), Qt::Key_Tab);
     EXPECT_TRUE(shown(24).isEmpty());
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 
     // The data-file loader refreshes Text24 through the same handlers.
     text(4)->setText("50");
     text(8)->setText("3");
-    window.text4_lost_focus();
-    EXPECT_TRUE(window.text8_lost_focus());
+    m_window.text4_lost_focus();
+    EXPECT_TRUE(m_window.text8_lost_focus());
     EXPECT_EQ(shown(24), "12.04");
 }
 
@@ -437,19 +439,19 @@ TEST_F(Form1Test, KeysAndButtons)
     // Print goes to the default printer, or says there is none.
     item("file_print")->trigger();
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.contains("printer"));
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_TRUE(m_messages.last().text.contains("printer"));
     }
 
     EXPECT_TRUE(item("file_exit")->isEnabled());
     item("file_exit")->trigger();
-    EXPECT_FALSE(window.isVisible()) << "Exit closes every window";
+    EXPECT_FALSE(m_window.isVisible()) << "Exit closes every window";
 }
 
 TEST_F(Form1Test, MenusBetweenFileAndHelpAndTheStandardShortcuts)
 {
     QStringList menus;
-    for (QAction* menu : window.menuBar()->actions())
+    for (QAction* menu : m_window.menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, QStringList({ "&File", "&Edit", "&View", "&Help" }));
     struct Row {
@@ -521,16 +523,16 @@ TEST_F(Form1Test, SaveAsPdfWritesTheWindowOrSaysItCannot)
     enter_first_example();
     calculate();
     const QString path = dir.filePath("example.pdf");
-    EXPECT_TRUE(window.save_pdf(path));
+    EXPECT_TRUE(m_window.save_pdf(path));
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 
     const QString nowhere = dir.filePath("no such folder/example.pdf");
-    EXPECT_FALSE(window.save_pdf(nowhere));
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "The window could not be saved as " + nowhere + ".");
+    EXPECT_FALSE(m_window.save_pdf(nowhere));
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "The window could not be saved as " + nowhere + ".");
 }
 
 TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
@@ -565,7 +567,7 @@ TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
     calculate();
     EXPECT_EQ(shown(18), "59.98");
     EXPECT_TRUE(text(6)->toolTip().isEmpty()) << "the default R3";
-    common::test_support::save_snapshot(window, "transformer_form1_marked_field");
+    common::test_support::save_snapshot(m_window, "transformer_form1_marked_field");
 }
 
 TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
@@ -588,12 +590,12 @@ TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window.model() = transformer::Model {};
+        m_window.model() = transformer::Model {};
         enter(row.inputs, row.mains);
         button("Command1")->setFocus();
-        messages.clear();
+        m_messages.clear();
         calculate();
-        ASSERT_EQ(messages.count(), 1u);
+        ASSERT_EQ(m_messages.count(), 1u);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         if (focus->parentWidget() == combo1())
@@ -608,7 +610,7 @@ TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
 TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
 {
     item("view_load_curve")->trigger();
-    auto* curve_window = window.findChild<transformer::LoadCurveWindow*>("load_curve");
+    auto* curve_window = m_window.findChild<transformer::LoadCurveWindow*>("load_curve");
     ASSERT_NE(curve_window, nullptr);
     EXPECT_TRUE(curve_window->isVisible());
     EXPECT_EQ(curve_window->windowTitle(), "Load Curve");
@@ -646,13 +648,13 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
 
     // Open once: the menu brings the same window to the front with the last curve.
     item("view_load_curve")->trigger();
-    EXPECT_EQ(window.findChildren<transformer::LoadCurveWindow*>().size(), 1);
+    EXPECT_EQ(m_window.findChildren<transformer::LoadCurveWindow*>().size(), 1);
     curve_window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     enter_first_example();
     calculate();
     item("view_load_curve")->trigger();
-    curve_window = window.findChild<transformer::LoadCurveWindow*>("load_curve");
+    curve_window = m_window.findChild<transformer::LoadCurveWindow*>("load_curve");
     ASSERT_NE(curve_window, nullptr);
     EXPECT_EQ(mark_at(), 3) << "a reopened window draws the last Calculate";
 }

@@ -40,7 +40,7 @@ protected:
         QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     }
 
-    MessageRecorder messages;
+    MessageRecorder m_messages;
 };
 
 } // namespace

@@ -58,7 +58,7 @@ void hover(QWidget* control)
 
 class SecondaryWindowsTest : public testing::Test {
 protected:
-    void SetUp() override { window.show(); }
+    void SetUp() override { m_window.show(); }
 
     template <typename Window> QList<Window*> open_windows() const
     {
@@ -66,14 +66,14 @@ protected:
     }
     template <typename Window> Window* open(const char* item)
     {
-        window.findChild<QAction*>(item)->trigger();
+        m_window.findChild<QAction*>(item)->trigger();
         auto windows = open_windows<Window>();
         EXPECT_EQ(windows.size(), 1) << item;
         return windows.isEmpty() ? nullptr : windows.front();
     }
 
-    transformer::MainWindow window;
-    MessageRecorder messages;
+    transformer::MainWindow m_window;
+    MessageRecorder m_messages;
 };
 
 TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
@@ -100,7 +100,7 @@ TEST_F(SecondaryWindowsTest, TheHelpWindowShowsTheTextReadOnlyFromTheTop)
     QTest::keyClick(text1, Qt::Key_Delete);
     EXPECT_EQ(text1->toPlainText(), expected);
 
-    window.findChild<QAction*>("help_help")->trigger();
+    m_window.findChild<QAction*>("help_help")->trigger();
     EXPECT_EQ(open_windows<transformer::HelpWindow>(), QList<transformer::HelpWindow*>({ form2 }));
 
     QTest::keyClick(form2, Qt::Key_Escape);
@@ -224,7 +224,7 @@ TEST_F(SecondaryWindowsTest, TheTestCircuitsReplaceHeadingAndDescription)
 TEST_F(SecondaryWindowsTest, TheAboutLinkTurnsRedWhilePressedAndOpensTheWebSite)
 {
     QStringList opened;
-    transformer::AboutWindow form3([&](const QString& address) { opened << address; }, &window);
+    transformer::AboutWindow form3([&](const QString& address) { opened << address; }, &m_window);
     form3.show();
     EXPECT_EQ(form3.windowTitle(), "About Transformer Calculator");
     EXPECT_TRUE(form3.isModal());

@@ -40,20 +40,20 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
-        ASSERT_TRUE(folder.isValid());
-        previous_folder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        window.show();
+        ASSERT_TRUE(m_folder.isValid());
+        m_previous_folder = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        m_window.show();
     }
     void TearDown() override
     {
         if (SelectFileWindow* form = form6())
             form->close();
         discard_closed_windows();
-        QDir::setCurrent(previous_folder);
+        QDir::setCurrent(m_previous_folder);
     }
 
-    QString path(const QString& name) const { return folder.filePath(name); }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
     QByteArray read(const QString& name) const
     {
         return QByteArray::fromStdString(common::test_support::bytes_of(path(name).toStdString()));
@@ -65,9 +65,9 @@ protected:
 
     QLineEdit* text(int number) const
     {
-        return window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
+        return m_window.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
     }
-    QComboBox* combo1() const { return window.findChild<QComboBox*>("Combo1"); }
+    QComboBox* combo1() const { return m_window.findChild<QComboBox*>("Combo1"); }
     void fill(const QStringList& inputs, const QString& mains)
     {
         for (int i = 0; i < 9; ++i)
@@ -86,11 +86,11 @@ protected:
     SelectFileWindow* form6() const
     {
         discard_closed_windows();
-        return window.findChild<SelectFileWindow*>();
+        return m_window.findChild<SelectFileWindow*>();
     }
     SelectFileWindow* open(const char* item)
     {
-        window.findChild<QAction*>(item)->trigger();
+        m_window.findChild<QAction*>(item)->trigger();
         SelectFileWindow* form = form6();
         EXPECT_NE(form, nullptr);
         EXPECT_TRUE(form && form->isVisible() && form->isModal());
@@ -108,42 +108,42 @@ protected:
     }
     void expect_file_error() const
     {
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_EQ(messages.last().text, "Error in transformer file");
-        EXPECT_EQ(messages.last().title, "transformer");
-        EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.last().icon, MessageIcon::None);
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_EQ(m_messages.last().text, "Error in transformer file");
+        EXPECT_EQ(m_messages.last().title, "transformer");
+        EXPECT_EQ(m_messages.last().buttons, MessageButtons::Ok);
+        EXPECT_EQ(m_messages.last().icon, MessageIcon::None);
         EXPECT_EQ(form6(), nullptr);
     }
 
-    QTemporaryDir folder;
-    QString previous_folder;
-    transformer::MainWindow window;
-    MessageRecorder messages;
+    QTemporaryDir m_folder;
+    QString m_previous_folder;
+    transformer::MainWindow m_window;
+    MessageRecorder m_messages;
 };
 
 TEST_F(SelectFileTest, SaveThenLoadGivesBackTheFieldsInTheirGeneralForm)
 {
     fill({ "0.50", "1.2", "55", "50", "", "", "300", "12abc", "1,000" }, "My mains 99V 42Hz");
     EXPECT_FALSE(transfer("file_save", "psu"));
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(read("psu.tra"),
         "psu.tra\r\n0.50\r\n1.2\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1,000\r\nMy mains 99V 42Hz\r\n");
-    EXPECT_EQ(window.windowTitle(), title + " - psu.tra");
+    EXPECT_EQ(m_window.windowTitle(), title + " - psu.tra");
 
-    window.findChild<QPushButton*>("Command2")->click(); // Clear All
+    m_window.findChild<QPushButton*>("Command2")->click(); // Clear All
     combo1()->setCurrentText("240V 50Hz");
     text(10)->setText("7.77");
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(m_window.windowTitle(), title);
     EXPECT_FALSE(transfer("file_load", "psu.tra"));
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(inputs(), QStringList({ "0.5", "1.2", "55", "50", "0", "0", "300", "12", "1" }));
     EXPECT_EQ(combo1()->currentText(), "My mains 99V 42Hz");
     EXPECT_EQ(text(24)->text(), "3.01"); // 50 * 1.3 / (12 * 1.8)
-    EXPECT_DOUBLE_EQ(window.model().full_load_volts, 50);
-    EXPECT_DOUBLE_EQ(window.model().load_amps, 12);
+    EXPECT_DOUBLE_EQ(m_window.model().full_load_volts, 50);
+    EXPECT_DOUBLE_EQ(m_window.model().load_amps, 12);
     EXPECT_EQ(text(10)->text(), "7.77"); // results stay until the next Calculate
-    EXPECT_EQ(window.windowTitle(), title + " - psu.tra");
+    EXPECT_EQ(m_window.windowTitle(), title + " - psu.tra");
 }
 
 TEST_F(SelectFileTest, AMainsLineThatIsNotUtf8IsShownAsLatin1AndSavedBackByteForByte)
@@ -163,7 +163,7 @@ TEST_F(SelectFileTest, AMainsLineThatIsNotUtf8IsShownAsLatin1AndSavedBackByteFor
     combo1()->setCurrentText("240V 50Hz");
     EXPECT_FALSE(transfer("file_save", "changed"));
     EXPECT_EQ(read("changed.tra"), "changed.tra\r\n" + fields + "240V 50Hz\r\n");
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(SelectFileTest, TheExtensionIsAddedUnlessTheNameHoldsIt)
@@ -174,10 +174,10 @@ TEST_F(SelectFileTest, TheExtensionIsAddedUnlessTheNameHoldsIt)
     for (const auto& [typed, file] : cases) {
         EXPECT_FALSE(transfer("file_save", typed));
         EXPECT_TRUE(read(file).startsWith(QByteArray(file) + "\r\n8\r\n")) << file;
-        EXPECT_EQ(window.windowTitle(), title + " - " + file);
+        EXPECT_EQ(m_window.windowTitle(), title + " - " + file);
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(SelectFileTest, ATenLineFileFillsTheNineFieldsThenFails)
@@ -190,7 +190,7 @@ TEST_F(SelectFileTest, ATenLineFileFillsTheNineFieldsThenFails)
     EXPECT_EQ(inputs(), QStringList({ "8", "0.5", "55", "50", "5", "10", "300", "3", "10000" }));
     EXPECT_EQ(combo1()->currentText(), "230V 50Hz");
     EXPECT_EQ(text(24)->text(), "9.99");
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(m_window.windowTitle(), title);
 }
 
 TEST_F(SelectFileTest, AZeroLoadCurrentFillsAllTenFieldsThenFails)
@@ -202,7 +202,7 @@ TEST_F(SelectFileTest, AZeroLoadCurrentFillsAllTenFieldsThenFails)
     EXPECT_EQ(inputs(), QStringList({ "8", "0.5", "55", "50", "0", "0", "300", "0", "10000" }));
     EXPECT_EQ(combo1()->currentText(), "120V 60Hz");
     EXPECT_EQ(text(24)->text(), "9.99");
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(m_window.windowTitle(), title);
 }
 
 TEST_F(SelectFileTest, AMissingFileChangesNothing)
@@ -211,7 +211,7 @@ TEST_F(SelectFileTest, AMissingFileChangesNothing)
     EXPECT_FALSE(transfer("file_load", "nothing"));
     expect_file_error();
     EXPECT_EQ(text(1)->text(), "4");
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(m_window.windowTitle(), title);
 }
 
 // A file refused for what it is, or a value too large to hold, is reported
@@ -230,16 +230,16 @@ TEST_F(SelectFileTest, ARefusedFileOrValueSaysWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        messages.clear();
+        m_messages.clear();
         text(1)->setText("4");
         text(2)->setText("5");
         EXPECT_FALSE(transfer("file_load", c.name));
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.startsWith("Error in transformer file\r\n" + c.reason))
-            << messages.last().text.toStdString();
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_TRUE(m_messages.last().text.startsWith("Error in transformer file\r\n" + c.reason))
+            << m_messages.last().text.toStdString();
         EXPECT_EQ(text(1)->text(), c.text1);
         EXPECT_EQ(text(2)->text(), "5");
-        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_EQ(m_window.windowTitle(), title);
     }
 }
 
@@ -247,23 +247,23 @@ TEST_F(SelectFileTest, SavingOverAFileAsksFirst)
 {
     write("old.tra", eleven_lines);
     fill({ "1", "2", "3", "4", "5", "6", "7", "8", "9" }, "240V 50Hz");
-    messages.answer(MessageResult::No);
+    m_messages.answer(MessageResult::No);
     EXPECT_TRUE(transfer("file_save", "old"));
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "File old.tra exists.  Overwrite?");
-    EXPECT_EQ(messages.last().title, "Vandra Transformer");
-    EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
-    EXPECT_EQ(messages.last().icon, MessageIcon::None);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "File old.tra exists.  Overwrite?");
+    EXPECT_EQ(m_messages.last().title, "Vandra Transformer");
+    EXPECT_EQ(m_messages.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(m_messages.last().icon, MessageIcon::None);
     EXPECT_EQ(read("old.tra"), eleven_lines.toUtf8());
     EXPECT_EQ(form6()->findChild<QLineEdit*>("Text1")->text(), "old");
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(m_window.windowTitle(), title);
 
-    messages.answer(MessageResult::Yes);
+    m_messages.answer(MessageResult::Yes);
     QTest::mouseClick(form6()->findChild<QPushButton*>("do_it"), Qt::LeftButton);
     EXPECT_EQ(form6(), nullptr);
-    EXPECT_EQ(messages.count(), 2u);
+    EXPECT_EQ(m_messages.count(), 2u);
     EXPECT_EQ(read("old.tra"), "old.tra\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n240V 50Hz\r\n");
-    EXPECT_EQ(window.windowTitle(), title + " - old.tra");
+    EXPECT_EQ(m_window.windowTitle(), title + " - old.tra");
 }
 
 TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
@@ -275,7 +275,7 @@ TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_FALSE(transfer("file_save", "no-such-folder/psu"));
     expect_file_error();
     EXPECT_FALSE(QFile::exists(path("no-such-folder")));
-    messages.clear();
+    m_messages.clear();
 
     // Writes that fail part-way (the file size limit holds for every user).
     rlimit saved {};
@@ -288,16 +288,16 @@ TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(still_open);
-    ASSERT_EQ(messages.count(), 2u); // the overwrite question, then the error
-    EXPECT_EQ(messages.last().text, "Error in transformer file");
+    ASSERT_EQ(m_messages.count(), 2u); // the overwrite question, then the error
+    EXPECT_EQ(m_messages.last().text, "Error in transformer file");
     EXPECT_EQ(read("old.tra"), eleven_lines.toUtf8());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({ "old.tra" }));
-    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList({ "old.tra" }));
+    EXPECT_EQ(m_window.windowTitle(), title);
 }
 
 TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir("locked"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("locked"));
     write("locked/old.tra", eleven_lines);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
     if (access(path("locked").toLocal8Bit().constData(), W_OK) == 0) {
@@ -307,8 +307,8 @@ TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
     fill({ "1", "2", "3", "4", "5", "6", "7", "8", "9" }, "240V 50Hz");
     EXPECT_FALSE(transfer("file_save", "locked/old"));
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(messages.count(), 2u);
-    EXPECT_EQ(messages.last().text, "Error in transformer file");
+    ASSERT_EQ(m_messages.count(), 2u);
+    EXPECT_EQ(m_messages.last().text, "Error in transformer file");
     EXPECT_EQ(read("locked/old.tra"), eleven_lines.toUtf8());
 }
 
@@ -335,15 +335,15 @@ TEST_F(SelectFileTest, TheFileListShowsDataFilesAndADoubleClickLoads)
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(form6(), nullptr);
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(combo1()->currentText(), "115V 60Hz");
     EXPECT_EQ(text(1)->text(), "8");
-    EXPECT_EQ(window.windowTitle(), title + " - b.tra");
+    EXPECT_EQ(m_window.windowTitle(), title + " - b.tra");
 }
 
 TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir("designs"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("designs"));
     write("designs/amp.tra", eleven_lines);
     SelectFileWindow* form = open("file_load");
     ASSERT_NE(form, nullptr);
@@ -360,16 +360,16 @@ TEST_F(SelectFileTest, TheFolderListSteersTheFilesAndBareNames)
     QTest::keyClicks(form->findChild<QLineEdit*>("Text1"), "amp");
     QTest::keyClick(form->findChild<QLineEdit*>("Text1"), Qt::Key_Return); // Ok is the default button
     EXPECT_EQ(form6(), nullptr);
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
     EXPECT_EQ(text(9)->text(), "10000");
-    EXPECT_EQ(window.windowTitle(), title + " - amp.tra");
+    EXPECT_EQ(m_window.windowTitle(), title + " - amp.tra");
 }
 
 // Enter on a folder opens it; it is not also a press of Ok, which would
 // transfer the file before the user has finished choosing where.
 TEST_F(SelectFileTest, EnterInTheFolderListOnlyOpensTheFolder)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir("designs"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("designs"));
     for (const char* item : { "file_save", "file_load" }) {
         SelectFileWindow* form = open(item);
         ASSERT_NE(form, nullptr);
@@ -384,8 +384,8 @@ TEST_F(SelectFileTest, EnterInTheFolderListOnlyOpensTheFolder)
         EXPECT_EQ(form->folder(), QDir(path("designs")).absolutePath());
         EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "amp");
         EXPECT_TRUE(QDir(path("designs")).entryList(QDir::Files).isEmpty()) << item;
-        EXPECT_EQ(messages.count(), 0u) << item;
-        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_EQ(m_messages.count(), 0u) << item;
+        EXPECT_EQ(m_window.windowTitle(), title);
         form->close();
         discard_closed_windows();
     }
@@ -406,8 +406,8 @@ TEST_F(SelectFileTest, TheFirstArrowKeyInTheFileListPicksTheFirstFile)
     EXPECT_EQ(form->findChild<QLineEdit*>("Text1")->text(), "only.tra");
     QTest::keyClick(file1, Qt::Key_Return);
     EXPECT_EQ(form6(), nullptr);
-    EXPECT_EQ(messages.count(), 0u);
-    EXPECT_EQ(window.windowTitle(), title + " - only.tra");
+    EXPECT_EQ(m_messages.count(), 0u);
+    EXPECT_EQ(m_window.windowTitle(), title + " - only.tra");
 }
 
 TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer)
@@ -434,8 +434,8 @@ TEST_F(SelectFileTest, EmptyNameDoesNothingAndCancelClosesWithoutATransfer)
     QTest::keyClicks(form->findChild<QLineEdit*>("Text1"), "kept");
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_EQ(form6(), nullptr);
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(m_messages.count(), 0u);
 
     // Each opening starts with an empty name box.
     form = open("file_load");

@@ -39,13 +39,13 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        window.set_save_path_chooser([this](QWidget*, const QString& suggested) {
-            suggestions << suggested;
-            return save_as;
+        m_window.set_save_path_chooser([this](QWidget*, const QString& suggested) {
+            m_suggestions << suggested;
+            return m_save_as;
         });
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override
     {
@@ -57,7 +57,7 @@ protected:
 
     QLineEdit* field(int index)
     {
-        return window.findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(index));
+        return m_window.findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(index));
     }
     void fill(const Fields& texts)
     {
@@ -73,11 +73,11 @@ protected:
     }
     void trigger(const char* action)
     {
-        QAction* found = window.findChild<QAction*>(action);
+        QAction* found = m_window.findChild<QAction*>(action);
         ASSERT_NE(found, nullptr) << action;
         found->trigger();
     }
-    QString report() { return window.findChild<QLabel*>("Label6")->text(); }
+    QString report() { return m_window.findChild<QLabel*>("Label6")->text(); }
     QWidget* response() { return open_window("response"); }
     QString response_text(const char* name)
     {
@@ -85,11 +85,11 @@ protected:
         return label ? label->text() : QString();
     }
 
-    MessageRecorder messages;
-    MainWindow window;
-    QTemporaryDir folder;
-    QString save_as;
-    QStringList suggestions;
+    MessageRecorder m_messages;
+    MainWindow m_window;
+    QTemporaryDir m_folder;
+    QString m_save_as;
+    QStringList m_suggestions;
 };
 
 const Fields worked_design { "1000", "1", "5", "10", "79.577", "1.624", "159.154" };
@@ -99,7 +99,7 @@ const Fields worked_design { "1000", "1", "5", "10", "79.577", "1.624", "159.154
 TEST_F(DesignMenu, SitsBetweenFileAndHelpWithItsItems)
 {
     QStringList menus;
-    for (QAction* action : window.menuBar()->actions())
+    for (QAction* action : m_window.menuBar()->actions())
         menus << action->menu()->objectName();
     EXPECT_EQ(menus, QStringList({ "file", "design", "help" }));
     struct Item {
@@ -114,14 +114,14 @@ TEST_F(DesignMenu, SitsBetweenFileAndHelpWithItsItems)
         { "design_export", "Export SPICE Netlist..." },
     };
     for (const Item& item : items) {
-        auto* action = window.findChild<QAction*>(item.name);
+        auto* action = m_window.findChild<QAction*>(item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(common::caption_without_markers(action->text()), item.caption);
     }
-    QAction* exit = window.findChild<QAction*>("file_exit");
+    QAction* exit = m_window.findChild<QAction*>("file_exit");
     EXPECT_EQ(exit->shortcut(), QKeySequence("Ctrl+Q"));
     QSignalSpy pressed(exit, &QAction::triggered);
-    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&m_window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(pressed.count(), 1) << "Ctrl+Q ends the program as File, Exit does";
 }
 
@@ -150,10 +150,10 @@ TEST_F(DesignMenu, SnapWritesSeriesValuesThenCalculatesTheBuiltFilter)
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(report(), c.report);
     }
-    EXPECT_EQ(messages.count(), 0u);
-    common::test_support::save_snapshot(window, "zarvel_after_snap_e96");
+    EXPECT_EQ(m_messages.count(), 0u);
+    common::test_support::save_snapshot(m_window, "zarvel_after_snap_e96");
 
-    QTest::mouseClick(window.findChild<QPushButton*>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command4"), Qt::LeftButton);
     EXPECT_FALSE(report().contains("Snapped")) << "Clear leaves no errors of a design that is gone";
 }
 
@@ -164,7 +164,7 @@ TEST_F(DesignMenu, SnapFollowsTheLocaleAndReadsPartMarkings)
     trigger("design_snap_e24");
     EXPECT_EQ(texts(), (Fields { "1004,376", "0,975", "5,046", "10n", "82", "1,6", "160" }));
     EXPECT_TRUE(report().startsWith("Snapped to E24: R1 82 k (+3,04%)")) << report().toStdString();
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(DesignMenu, SnapOfWhatCannotBeBuiltChangesNothing)
@@ -181,33 +181,34 @@ TEST_F(DesignMenu, SnapOfWhatCannotBeBuiltChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message_start);
-        messages.clear();
+        m_messages.clear();
         fill(c.before);
         trigger("design_snap_e24");
         EXPECT_EQ(texts(), c.before);
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_TRUE(messages.last().text.startsWith(c.message_start)) << messages.last().text.toStdString();
-        EXPECT_EQ(messages.last().title, "zarvel");
-        EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_TRUE(m_messages.last().text.startsWith(c.message_start))
+            << m_messages.last().text.toStdString();
+        EXPECT_EQ(m_messages.last().title, "zarvel");
+        EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::Ok);
     }
 }
 
 TEST_F(DesignMenu, CalculateRWritesAnUnbuildableDesignThenSaysWhatToChange)
 {
     fill({ "1000", "10", "1", "100", "", "", "" });
-    QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(texts(), (Fields { "1000", "10", "1", "100", "0.159", "-0.199", "3.183" }))
         << "written as before";
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text,
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text,
         "This design cannot be built: the gain 10 is above 2\u00B7Q\u00B2 = 2, which makes R2 negative. Choose a gain below 2\u00B7Q\u00B2 (below 2), or a Q above \u221A(gain / 2) (above 2.236).");
-    EXPECT_EQ(messages.last().title, "zarvel");
-    EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
+    EXPECT_EQ(m_messages.last().title, "zarvel");
+    EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::Ok);
 
-    messages.clear();
+    m_messages.clear();
     fill({ "1000", "1", "5", "10", "", "", "" });
-    QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(messages.count(), 0u) << "a design that can be built says nothing";
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(m_messages.count(), 0u) << "a design that can be built says nothing";
 }
 
 TEST_F(DesignMenu, EnterInAFieldRunsTheCalculationOfItsSide)
@@ -223,7 +224,7 @@ TEST_F(DesignMenu, EnterInAFieldRunsTheCalculationOfItsSide)
         else
             EXPECT_EQ(texts(), (Fields { "7117.625", "5", "2.236", "10", "1", "1", "10" }));
     }
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(DesignMenu, ResponseWindowShowsBothOpAmpsAndTheGbwNeeded)
@@ -260,12 +261,12 @@ TEST_F(DesignMenu, ResponseWindowShowsBothOpAmpsAndTheGbwNeeded)
     EXPECT_EQ(response(), first);
     EXPECT_TRUE(response_text("Label2").startsWith("Ideal op-amp: f0 997."))
         << response_text("Label2").toStdString();
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 
     gbw->setText("fast");
     QTest::keyClick(gbw, Qt::Key_Return);
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("The GBW (Hz) field must hold"));
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("The GBW (Hz) field must hold"));
     EXPECT_TRUE(response_text("Label3").startsWith("Op-amp GBW 300 kHz")) << "the last good value stays";
 }
 
@@ -284,12 +285,12 @@ TEST_F(DesignMenu, ResponseOfWhatCannotBeBuiltIsExplainedNotShown)
     fill({ "1000", "10", "1", "100", "0.159", "-0.199", "3.183" });
     trigger("design_response");
     EXPECT_EQ(response(), nullptr);
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("This circuit cannot be built: R2 (k) is -0.199"))
-        << messages.last().text.toStdString();
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("This circuit cannot be built: R2 (k) is -0.199"))
+        << m_messages.last().text.toStdString();
     trigger("design_export");
-    EXPECT_EQ(messages.count(), 2u);
-    EXPECT_TRUE(suggestions.isEmpty()) << "no save dialog for a circuit that cannot be built";
+    EXPECT_EQ(m_messages.count(), 2u);
+    EXPECT_TRUE(m_suggestions.isEmpty()) << "no save dialog for a circuit that cannot be built";
 }
 
 TEST_F(DesignMenu, ResponseChartsFollowADarkPalette)
@@ -306,7 +307,7 @@ TEST_F(DesignMenu, ResponseChartsFollowADarkPalette)
         const QImage image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
         dark_chart = QColor(image.pixel(5, 5)).lightness();
         common::test_support::save_snapshot(*response(), "zarvel_frequency_response_dark");
-        common::test_support::save_snapshot(window, "zarvel_main_dark");
+        common::test_support::save_snapshot(m_window, "zarvel_main_dark");
     }
     const QImage image = response()->findChild<QWidget*>("Chart1")->grab().toImage();
     EXPECT_LT(dark_chart, 128) << "the chart's background turns dark";
@@ -317,7 +318,7 @@ TEST_F(DesignMenu, ResponseChartsFollowADarkPalette)
 // measures agrees with what the response window shows.
 TEST_F(DesignMenu, ExportedNetlistRunsInNgspiceAndAgreesWithTheWindow)
 {
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(m_folder.isValid());
     fill(worked_design);
     trigger("design_response");
     ASSERT_NE(response(), nullptr);
@@ -325,17 +326,17 @@ TEST_F(DesignMenu, ExportedNetlistRunsInNgspiceAndAgreesWithTheWindow)
     gbw->setText("2M");
     QTest::keyClick(gbw, Qt::Key_Return);
 
-    save_as = folder.filePath("design.cir");
+    m_save_as = m_folder.filePath("design.cir");
     trigger("design_export");
-    ASSERT_EQ(messages.count(), 0u);
-    QFile saved(save_as);
+    ASSERT_EQ(m_messages.count(), 0u);
+    QFile saved(m_save_as);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray netlist = saved.readAll();
     EXPECT_TRUE(netlist.contains("* Design asked for: Freq (Hz) 1000, Gain 1, Q 5, Cap (nF) 10\r\n"));
     EXPECT_TRUE(netlist.contains("gain-bandwidth product 2000000 Hz"));
 
     QProcess ngspice;
-    ngspice.start("ngspice", { "-b", save_as });
+    ngspice.start("ngspice", { "-b", m_save_as });
     ASSERT_TRUE(ngspice.waitForFinished(60000));
     const QString output
         = QString::fromUtf8(ngspice.readAllStandardOutput() + ngspice.readAllStandardError());
@@ -363,21 +364,21 @@ TEST_F(DesignMenu, ExportedNetlistRunsInNgspiceAndAgreesWithTheWindow)
         EXPECT_NEAR(spice_ideal[i], shown_ideal[i], 0.005 * shown_ideal[i]) << "ideal " << names[i];
         EXPECT_NEAR(spice_limited[i], shown_limited[i], 0.005 * shown_limited[i]) << "limited " << names[i];
     }
-    EXPECT_TRUE(suggestions.value(0).endsWith("mfb_bandpass.cir"));
+    EXPECT_TRUE(m_suggestions.value(0).endsWith("mfb_bandpass.cir"));
 }
 
 TEST_F(DesignMenu, AFailedOrCancelledExportSavesNothing)
 {
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(m_folder.isValid());
     fill(worked_design);
-    save_as = folder.filePath("missing/design.cir");
+    m_save_as = m_folder.filePath("missing/design.cir");
     trigger("design_export");
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("The netlist could not be saved as " + save_as));
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("The netlist could not be saved as " + m_save_as));
 
     // A cancelled dialog saves nothing and says nothing.
-    messages.clear();
-    save_as.clear();
+    m_messages.clear();
+    m_save_as.clear();
     trigger("design_export");
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }

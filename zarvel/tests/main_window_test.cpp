@@ -25,9 +25,9 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
@@ -37,7 +37,7 @@ protected:
 
     template <typename Control> Control* find(const QString& name)
     {
-        auto* control = window.findChild<Control*>(name);
+        auto* control = m_window.findChild<Control*>(name);
         EXPECT_NE(control, nullptr) << name.toStdString();
         return control;
     }
@@ -67,8 +67,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    MessageRecorder messages;
-    MainWindow window;
+    MessageRecorder m_messages;
+    MainWindow m_window;
 };
 
 } // namespace
@@ -97,12 +97,12 @@ TEST_F(MainWindowTest, WorkedExamplesThroughTheButtons)
         click(example.button);
         EXPECT_EQ(texts(), example.expected);
         if (&example == &examples[0])
-            common::test_support::save_snapshot(window, "zarvel_main_worked_example");
+            common::test_support::save_snapshot(m_window, "zarvel_main_worked_example");
     }
     // Only the design with R2 below zero is explained, after its results are written.
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("This design cannot be built"))
-        << messages.last().text.toStdString();
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("This design cannot be built"))
+        << m_messages.last().text.toStdString();
 }
 
 TEST_F(MainWindowTest, FailuresShowOneMessageAndChangeNoField)
@@ -131,13 +131,13 @@ TEST_F(MainWindowTest, FailuresShowOneMessageAndChangeNoField)
         SCOPED_TRACE(failure.what);
         for (int i = 0; i < 7; ++i)
             field(i)->setText(failure.before[size_t(i)]);
-        messages.clear();
+        m_messages.clear();
         click(failure.button);
-        ASSERT_EQ(messages.count(), 1u);
-        EXPECT_EQ(messages.last().text, failure.message);
-        EXPECT_EQ(messages.last().title, "zarvel");
-        EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
-        EXPECT_EQ(messages.last().icon, common::MessageIcon::None);
+        ASSERT_EQ(m_messages.count(), 1u);
+        EXPECT_EQ(m_messages.last().text, failure.message);
+        EXPECT_EQ(m_messages.last().title, "zarvel");
+        EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::Ok);
+        EXPECT_EQ(m_messages.last().icon, common::MessageIcon::None);
         EXPECT_EQ(texts(), failure.before);
     }
 }
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, CommaLocaleResultsFeedBackIntoTheOtherDirection)
     type({ { 0, "" }, { 1, "" }, { 2, "" } });
     click("Command3");
     EXPECT_EQ(texts(), (Fields { "1000,012", "1", "5", "10", "79,577", "1,624", "159,154" }));
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(MainWindowTest, ClearEmptiesEveryFieldAndFocusesFrequency)
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, HoverTextsFollowTheLastListedControl)
     EXPECT_EQ(help_line()->text(), "Press to exit program");
 
     // The background, here the gap between the two columns of fields.
-    QWidget* client = window.centralWidget();
+    QWidget* client = m_window.centralWidget();
     QPoint gap((field(0)->geometry().right() + find<QLabel>("Label1(3)")->geometry().left()) / 2,
         field(0)->geometry().center().y());
     ASSERT_EQ(client->childAt(gap), nullptr);
@@ -211,8 +211,8 @@ TEST_F(MainWindowTest, HoverTextsFollowTheLastListedControl)
 
 TEST_F(MainWindowTest, ControlsNamesCaptionsAndTabOrder)
 {
-    EXPECT_EQ(window.objectName(), "zarvel");
-    EXPECT_EQ(window.windowTitle(), "zarvel");
+    EXPECT_EQ(m_window.objectName(), "zarvel");
+    EXPECT_EQ(m_window.windowTitle(), "zarvel");
     const char* captions[] = { "Freq (Hz)", "Gain", "Q", "Cap (nF)", "R1 (k)", "R2 (k)", "R3 (k)" };
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(field(i)->accessibleName(), captions[i]);
@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt)
     button("Command4")->setFocus();
     QTest::keyClick(button("Command4"), Qt::Key_Enter);
     EXPECT_EQ(texts(), Fields {});
-    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(m_messages.count(), 0u);
 }
 
 TEST_F(MainWindowTest, LongestResultsShowWholeInTheirFields)
@@ -265,10 +265,10 @@ TEST_F(MainWindowTest, LongestResultsShowWholeInTheirFields)
     // texts a result can take.
     type({ { 0, "1e-300" }, { 1, "100" }, { 2, "1" }, { 3, "10" } });
     click("Command1");
-    ASSERT_EQ(messages.count(), 1u) << "R2 below zero is explained";
-    EXPECT_TRUE(messages.last().text.startsWith("This design cannot be built"))
-        << messages.last().text.toStdString();
-    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    ASSERT_EQ(m_messages.count(), 1u) << "R2 below zero is explained";
+    EXPECT_TRUE(m_messages.last().text.startsWith("This design cannot be built"))
+        << m_messages.last().text.toStdString();
+    const int frame = m_window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     for (int i = 4; i < 7; ++i) {
         QLineEdit* result = field(i);
         SCOPED_TRACE(result->text().toStdString());
@@ -280,15 +280,15 @@ TEST_F(MainWindowTest, LongestResultsShowWholeInTheirFields)
 
 TEST_F(MainWindowTest, NoControlsOverlapAtTheSmallestSize)
 {
-    window.resize(window.minimumSize());
+    m_window.resize(m_window.minimumSize());
     QCoreApplication::processEvents();
     QList<QWidget*> controls;
-    for (QObject* child : window.centralWidget()->children())
+    for (QObject* child : m_window.centralWidget()->children())
         if (auto* control = qobject_cast<QWidget*>(child); control && control->objectName() != "Line1")
             controls << control;
     ASSERT_GE(controls.size(), 20);
     for (QWidget* control : controls) {
-        EXPECT_TRUE(window.centralWidget()->rect().contains(control->geometry()))
+        EXPECT_TRUE(m_window.centralWidget()->rect().contains(control->geometry()))
             << control->objectName().toStdString() << " lies inside the window";
         EXPECT_GE(control->height(), control->minimumSizeHint().height())
             << control->objectName().toStdString();

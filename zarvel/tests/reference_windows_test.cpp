@@ -31,19 +31,19 @@ QList<QWidget*> open_windows(const QString& name)
 
 class ReferenceWindows : public ::testing::Test {
 protected:
-    void SetUp() override { window.show(); }
+    void SetUp() override { m_window.show(); }
     void TearDown() override { discard_closed_windows(); }
 
     QWidget* open(const char* menu_item, const char* name)
     {
-        window.findChild<QAction*>(menu_item)->trigger();
+        m_window.findChild<QAction*>(menu_item)->trigger();
         QList<QWidget*> found = open_windows(name);
         EXPECT_EQ(found.size(), 1);
         return found.value(0);
     }
 
-    common::test_support::MessageRecorder messages;
-    MainWindow window;
+    common::test_support::MessageRecorder m_messages;
+    MainWindow m_window;
 };
 
 } // namespace
@@ -73,7 +73,7 @@ TEST_F(ReferenceWindows, EachListShowsItsTextInAFixedPitchFont)
         EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
         EXPECT_TRUE(text->font().bold());
         EXPECT_EQ(text->font().pointSize(), 9);
-        EXPECT_TRUE(window.isEnabled()) << "the main window stays usable";
+        EXPECT_TRUE(m_window.isEnabled()) << "the main window stays usable";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(reference));
         common::test_support::save_snapshot(*reference, QStringLiteral("zarvel_%1").arg(e.name));
         QTest::mouseClick(reference->findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -130,16 +130,16 @@ TEST_F(ReferenceWindows, ExitClosesEveryWindow)
 {
     open("help_octv", "octaves");
     open("help_about", "Aboutbox");
-    QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-    EXPECT_FALSE(window.isVisible());
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_TRUE(open_windows("octaves").isEmpty());
     EXPECT_TRUE(open_windows("Aboutbox").isEmpty());
-    EXPECT_EQ(messages.count(), 0u) << "nothing is asked";
+    EXPECT_EQ(m_messages.count(), 0u) << "nothing is asked";
 
-    window.show();
+    m_window.show();
     open("help_pref", "preferred");
-    window.findChild<QAction*>("file_exit")->trigger();
-    EXPECT_FALSE(window.isVisible());
+    m_window.findChild<QAction*>("file_exit")->trigger();
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_TRUE(open_windows("preferred").isEmpty());
 }
 
@@ -186,16 +186,16 @@ TEST_F(ReferenceWindows, EscClosesEachAsOkDoes)
 
 TEST_F(ReferenceWindows, EachOpensCentredOverTheMainWindow)
 {
-    window.move(40, 30);
+    m_window.move(40, 30);
     QCoreApplication::processEvents();
     for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
              std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
         SCOPED_TRACE(name);
         QWidget* reference = open(menu_item, name);
         ASSERT_NE(reference, nullptr);
-        QPoint offset = reference->frameGeometry().center() - window.frameGeometry().center();
+        QPoint offset = reference->frameGeometry().center() - m_window.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
-        EXPECT_TRUE(window.screen()->availableGeometry().contains(reference->frameGeometry()));
+        EXPECT_TRUE(m_window.screen()->availableGeometry().contains(reference->frameGeometry()));
         reference->close();
         discard_closed_windows();
     }
