@@ -266,13 +266,13 @@ void MainWindow::build_layout()
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    m_command1 = make_button("Command1", tr("&Calculate"), &MainWindow::command1_click);
-    m_command4 = make_button("Command4", tr("&Reset"), &MainWindow::command4_click);
-    m_command2 = make_button("Command2", tr("Clear &All"), &MainWindow::command2_click);
-    m_command3 = make_button("Command3", tr("E&xit"), &MainWindow::command3_click);
-    m_command1->setDefault(true);
+    QPushButton* command1 = make_button("Command1", tr("&Calculate"), &MainWindow::command1_click);
+    QPushButton* command4 = make_button("Command4", tr("&Reset"), &MainWindow::command4_click);
+    QPushButton* command2 = make_button("Command2", tr("Clear &All"), &MainWindow::command2_click);
+    QPushButton* command3 = make_button("Command3", tr("E&xit"), &MainWindow::command3_click);
+    command1->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : { m_command1, m_command4, m_command2, m_command3 })
+    for (QPushButton* button : { command1, command4, command2, command3 })
         buttons->addWidget(button);
 
     auto* line2 = new QFrame;
@@ -307,7 +307,7 @@ void MainWindow::build_layout()
     // Leaving Text7 fills in Text6 before the user reaches it; leaving Text8
     // fills in Text24.
     QWidget* order[] = { m_text[1], m_text[2], m_text[3], m_text[4], m_text[7], m_text[5], m_text[6],
-        m_text[8], m_text[9], m_command1, m_command2, m_command3, m_command4, m_text[25], m_combo1 };
+        m_text[8], m_text[9], command1, command2, command3, command4, m_text[25], m_combo1 };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -20,7 +20,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace transformer {
 
@@ -111,10 +110,6 @@ private:
     QComboBox* m_combo1 { nullptr };
     QLabel* m_label34 { nullptr };
     FieldHelpPanel* m_label42 { nullptr };
-    QPushButton* m_command1 { nullptr };
-    QPushButton* m_command2 { nullptr };
-    QPushButton* m_command3 { nullptr };
-    QPushButton* m_command4 { nullptr };
 };
 
 } // namespace transformer
