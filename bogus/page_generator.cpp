@@ -392,7 +392,7 @@ RunResult randomise_words(const std::string& base_dir, common::RandomSource& ran
     std::vector<Draw> draws;
     draws.reserve(batch_size);
     for (int i = 0; i < batch_size; ++i) {
-        double k = std::min(common::floor((words_total - 1) * random.next() + 1), words_total);
+        double k = std::min(std::floor((words_total - 1) * random.next() + 1), words_total);
         draws.push_back({ k >= 1 ? static_cast<size_t>(k) : 0, i });
     }
     std::vector<Draw> by_line = draws;

@@ -224,6 +224,4 @@ std::string picture_text(double value, std::string_view decimal_separator)
     return text;
 }
 
-double floor(double value) { return std::floor(value); }
-
 } // namespace common

@@ -42,7 +42,4 @@ std::string general_text(std::optional<double> value, std::string_view decimal_s
 // on the double's exact value) rounds away from zero; "-0.00" is never shown.
 std::string picture_text(double value, std::string_view decimal_separator = ".");
 
-// The largest whole number not above the value.
-double floor(double value);
-
 } // namespace common

@@ -35,7 +35,6 @@ void write_and_read_back(double value, std::string_view separator)
 {
     std::string general = common::general_text(value, separator);
     std::string picture = common::picture_text(value, separator);
-    double floored = common::floor(value);
     if (!std::isfinite(value))
         return;
     std::optional<double> again = common::strict_number(general, separator);
@@ -53,10 +52,6 @@ void write_and_read_back(double value, std::string_view separator)
     for (size_t i = 0; i < digits.size(); ++i)
         check(is_digit(digits[i]) || (i >= point && i < point + separator.size()));
     check(picture != "-0.00" && picture != std::string("-0") + std::string(separator) + "00");
-
-    // Below the value, and the next whole number above it (where whole
-    // numbers are still one apart).
-    check(floored <= value && (floored + 1 > value || floored == value) && std::floor(floored) == floored);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ std::optional<FilterOutcome> validate(const std::array<Field, 4>& fields, std::s
                 "The " + std::string(fields[i].caption) + " field does not hold a number");
         // Negative by any amount: the floor of -0.001 is already -1, and a
         // negative number too large to hold is still negative.
-        if (common::floor(*value) < 0)
+        if (std::floor(*value) < 0)
             return failed(FilterFailure::NegativeValue, std::string(negative_message));
         if (!std::isfinite(*value))
             return failed(FilterFailure::Overflow, std::string(overflow_message));
@@ -74,7 +74,7 @@ public:
     double sqrt(double a) { return checked(std::sqrt(a)); }
     double pow(double a, double b) { return checked(std::pow(a, b)); }
     // The largest whole number not above x, then back to three decimals.
-    double cut3(double x) { return div(common::floor(mul(x, 1000)), 1000); }
+    double cut3(double x) { return div(std::floor(mul(x, 1000)), 1000); }
 
     FilterFailure failure() const { return m_failure; }
 
@@ -141,8 +141,8 @@ FilterOutcome calc_resistors(std::string_view frequency, std::string_view gain, 
     double R3 = m.div(Q, m.mul(m.mul(pi, f), C));
 
     // Whole ohms, shown in kilo-ohms; a negative R2 is cut towards minus infinity.
-    std::array<double, 3> shown { m.div(common::floor(R1), 1000), m.div(common::floor(R2), 1000),
-        m.div(common::floor(R3), 1000) };
+    std::array<double, 3> shown { m.div(std::floor(R1), 1000), m.div(std::floor(R2), 1000),
+        m.div(std::floor(R3), 1000) };
     return finish(m, shown, decimal_separator);
 }
 

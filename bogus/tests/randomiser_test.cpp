@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::vector<std::string> reread_extract(const std::string& words_path, common::R
     std::vector<std::string> extract;
     std::string last;
     for (int draw = 0; draw < 2000; ++draw) {
-        double k = common::floor((words_total - 1) * random.next() + 1);
+        double k = std::floor((words_total - 1) * random.next() + 1);
         common::TextReader reader(words_path);
         for (double read = 0; read < k && reader.read_line(line); ++read)
             last = line;

@@ -275,10 +275,3 @@ TEST(NonFinite, TextsNameThem)
     EXPECT_EQ(picture_text(-HUGE_VAL), "-Infinity");
     EXPECT_EQ(picture_text(std::numeric_limits<double>::quiet_NaN()), "NaN");
 }
-
-TEST(Floor, CutsTowardsMinusInfinity)
-{
-    EXPECT_EQ(common::floor(-198.94), -199);
-    EXPECT_EQ(common::floor(198.94), 198);
-    EXPECT_EQ(common::floor(-3.0), -3);
-}
