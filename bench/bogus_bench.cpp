@@ -43,7 +43,7 @@ void randomise_shipped_words(benchmark::State& state)
     ScratchFolder folder;
     common::Random random;
     for (auto _ : state) {
-        if (!bogus::randomise_words(folder.path(), random).ok)
+        if (!bogus::randomise_words(folder.path(), random).ok())
             state.SkipWithError("the randomiser failed");
     }
 }
@@ -55,10 +55,10 @@ void read_shipped_words(benchmark::State& state)
 {
     std::string path = std::string(BOGUS_DATA_DIR) + "/" + bogus::words_file;
     for (auto _ : state) {
-        std::string bytes, message;
-        if (!bogus::read_word_file(path, bogus::words_limits, bytes, message))
+        const bogus::WordFile words = bogus::read_word_file(path, bogus::words_limits);
+        if (!words.ok())
             state.SkipWithError("words.txt could not be read");
-        benchmark::DoNotOptimize(bogus::count_lines(bytes));
+        benchmark::DoNotOptimize(bogus::count_lines(words.bytes));
     }
 }
 BENCHMARK(read_shipped_words)->Unit(benchmark::kMicrosecond);
@@ -88,7 +88,7 @@ void write_hundred_paragraph_page(benchmark::State& state)
     inputs.paragraphs = "100";
     inputs.random_names = state.range(0) != 0;
     for (auto _ : state) {
-        if (!bogus::write_page(folder.path(), inputs, random, clock).ok)
+        if (!bogus::write_page(folder.path(), inputs, random, clock).ok())
             state.SkipWithError("the page could not be written");
     }
     state.SetLabel(inputs.random_names ? "random names" : "names from random.txt");
@@ -107,7 +107,7 @@ void write_largest_page(benchmark::State& state)
     inputs.page_name = largest_page_name;
     inputs.paragraphs = "100000";
     for (auto _ : state) {
-        if (!bogus::write_page(folder.path(), inputs, random, clock).ok)
+        if (!bogus::write_page(folder.path(), inputs, random, clock).ok())
             state.SkipWithError("the page could not be written");
     }
     auto bytes = std::filesystem::file_size(folder.path() + "/" + largest_page_name);

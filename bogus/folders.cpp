@@ -32,15 +32,15 @@ Folders choose_folders(const std::string& program_dir, const std::string& data_h
 
 bool folder_writable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
 
-bool seed_working_folder(const Folders& folders, std::string& message)
+common::Outcome<SeedFailure> seed_working_folder(const Folders& folders)
 {
     if (folders.working == folders.shipped)
-        return true;
+        return {};
     std::error_code error;
     std::filesystem::create_directories(folders.working, error);
     if (error) {
-        message = "The folder " + folders.working + " for the word files and pages cannot be made.";
-        return false;
+        return common::failed(SeedFailure::FolderNotMade,
+            "The folder " + folders.working + " for the word files and pages cannot be made.");
     }
     for (const char* name : { words_file, random_file, basewords_file, html_file, copyright_file }) {
         std::string target = common::join_path(folders.working, name);
@@ -51,15 +51,15 @@ bool seed_working_folder(const Folders& folders, std::string& message)
         if (!std::filesystem::exists(source, error))
             continue;
         if (!std::filesystem::copy_file(source, target, error)) {
-            message = "The file " + source + " cannot be copied to " + folders.working + ".";
-            return false;
+            return common::failed(SeedFailure::FileNotCopied,
+                "The file " + source + " cannot be copied to " + folders.working + ".");
         }
         // Shipped files may be read-only; the user's copies are theirs to edit.
         std::filesystem::permissions(target,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
             std::filesystem::perm_options::add, error);
     }
-    return true;
+    return {};
 }
 
 } // namespace bogus

@@ -6,6 +6,8 @@
 // C++: the program's folder and the user's data folder come from the caller.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <functional>
 #include <string>
 
@@ -29,9 +31,15 @@ Folders choose_folders(const std::string& program_dir, const std::string& data_h
 // True when the current user may create files in the folder.
 bool folder_writable(const std::string& folder);
 
+enum class SeedFailure {
+    None,
+    FolderNotMade,
+    FileNotCopied,
+};
+
 // Makes the working folder when it is apart from the shipped one, and copies
 // into it each shipped word file it lacks; a file already there, edited or
-// not, is left alone. False, with a message, when that fails.
-bool seed_working_folder(const Folders& folders, std::string& message);
+// not, is left alone. A failure, with a message, when that fails.
+common::Outcome<SeedFailure> seed_working_folder(const Folders& folders);
 
 } // namespace bogus

@@ -28,16 +28,16 @@ template <typename Entry> const Entry& entry(const std::vector<Entry>& table, si
     return position < table.size() ? table[position] : blank;
 }
 
-// The lines of a word file as UTF-8, or false with the message.
-bool read_lines(const std::string& path, const FileLimits& limits, std::string& text,
-    std::vector<std::string_view>& lines, std::string& message)
+// The lines of a word file as UTF-8, or the failure to read it.
+common::FileOutcome read_lines(const std::string& path, const FileLimits& limits, std::string& text,
+    std::vector<std::string_view>& lines)
 {
-    std::string bytes;
-    if (!read_word_file(path, limits, bytes, message))
-        return false;
-    text = decode_text(bytes);
+    WordFile file = read_word_file(path, limits);
+    if (!file.ok())
+        return file;
+    text = decode_text(file.bytes);
     lines = split_lines(text);
-    return true;
+    return {};
 }
 
 // Fills a phrase or word table from a file's lines: a line holding "#" keeps
@@ -271,15 +271,17 @@ bool has_control_character(const std::string& name)
 
 } // namespace
 
-std::string page_name_problem(const std::string& name)
+RunOutcome check_page_name(const std::string& name)
 {
     if (has_control_character(name)) {
-        return "The page name cannot be used: it holds a control character (such as a line break or a tab). Give a plain file name such as filename.html.";
+        return common::failed(RunFailure::BadPageName,
+            "The page name cannot be used: it holds a control character (such as a line break or a tab). Give a plain file name such as filename.html.");
     }
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos
         || is_reserved(name)) {
-        return "The page name \"" + name
-            + "\" cannot be used: give a plain file name such as filename.html, without a folder and other than the program's own files (bogus, words.txt, words.copyright, random.txt, basewords.txt, html.txt). Pages are always written in the program's folder.";
+        return common::failed(RunFailure::BadPageName,
+            "The page name \"" + name
+                + "\" cannot be used: give a plain file name such as filename.html, without a folder and other than the program's own files (bogus, words.txt, words.copyright, random.txt, basewords.txt, html.txt). Pages are always written in the program's folder.");
     }
     return {};
 }
@@ -287,50 +289,49 @@ std::string page_name_problem(const std::string& name)
 bool page_would_replace(const std::string& base_dir, const std::string& name)
 {
     std::error_code error;
-    return page_name_problem(name).empty()
+    return check_page_name(name).ok()
         && std::filesystem::is_regular_file(
             std::filesystem::symlink_status(common::join_path(base_dir, name), error));
 }
 
-bool load_tables(const std::string& base_dir, PageTables& tables, std::string& message)
+common::FileOutcome load_tables(const std::string& base_dir, PageTables& tables)
 {
     tables = PageTables {};
     std::string text;
     std::vector<std::string_view> lines;
     std::string phrases = common::join_path(base_dir, basewords_file);
-    if (!read_lines(phrases, basewords_limits, text, lines, message))
-        return false;
+    if (auto read = read_lines(phrases, basewords_limits, text, lines); !read.ok())
+        return read;
     fill_table(lines, tables.phrase_table, tables.phrase_count, phrase_capacity);
     std::string words = common::join_path(base_dir, random_file);
-    if (!read_lines(words, random_limits, text, lines, message)) {
+    if (auto read = read_lines(words, random_limits, text, lines); !read.ok()) {
         if (!std::filesystem::exists(words))
-            message += " File > Randomise Wordfile makes a new one from words.txt.";
-        return false;
+            read.message += " File > Randomise Wordfile makes a new one from words.txt.";
+        return read;
     }
     fill_table(lines, tables.word_table, tables.word_count, word_limit);
     std::string endings = common::join_path(base_dir, html_file);
-    if (!read_lines(endings, html_limits, text, lines, message))
-        return false;
+    if (auto read = read_lines(endings, html_limits, text, lines); !read.ok())
+        return read;
     fill_endings(lines, tables);
-    return true;
+    return {};
 }
 
-RunResult write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
     const common::Clock& clock, const PageProgress& progress)
 {
-    if (std::string problem = page_name_problem(inputs.page_name); !problem.empty())
-        return { false, problem };
+    if (RunOutcome name = check_page_name(inputs.page_name); !name.ok())
+        return name;
     double paragraphs = common::lenient_number(inputs.paragraphs);
     if (!(paragraphs <= max_paragraphs)) {
-        return { false,
+        return { RunFailure::TooManyParagraphs,
             "The Filesize (paragraph count) " + inputs.paragraphs + " is too large: at most "
                 + common::general_text(max_paragraphs) + " paragraphs can be written." };
     }
 
     PageTables tables;
-    std::string message;
-    if (!load_tables(base_dir, tables, message))
-        return { false, message };
+    if (auto loaded = load_tables(base_dir, tables); !loaded.ok())
+        return { RunFailure::WordFileUnreadable, loaded.message };
 
     std::string path = common::join_path(base_dir, inputs.page_name);
     // The page replaces a link of its name, never the file the link points
@@ -339,7 +340,7 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs, comm
     std::error_code error;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
         return {
-            false,
+            RunFailure::LinkInTheWay,
             "The page " + path
                 + " is not written: a link has that name, and pages are not written through links. Choose another page name."
         };
@@ -352,14 +353,15 @@ RunResult write_page(const std::string& base_dir, const PageInputs& inputs, comm
     write_head(page, texts, clock);
     page << "<p>" << texts.opening << "</p>" << common::line_break << "<p>";
     if (!write_body(page, inputs, paragraphs, draw, progress))
-        return { false, "The page " + path + " was stopped before it was finished, and not written." };
+        return { RunFailure::Stopped,
+            "The page " + path + " was stopped before it was finished, and not written." };
     page << "<p><br>" << texts.closing << "</p>" << common::line_break;
     page.line("</body>");
     page.line("</html>");
     page.flush(true);
     if (!file.commit()) {
         bool folder = std::filesystem::is_directory(path, error);
-        return { false,
+        return { RunFailure::NotWritten,
             "The page " + path + " cannot be written" + (folder ? ": a folder has that name." : ".") };
     }
     return {};
@@ -371,14 +373,14 @@ void seed_page_run(common::Random& random)
     random.seed(random.next());
 }
 
-RunResult randomise_words(const std::string& base_dir, common::RandomSource& random)
+RunOutcome randomise_words(const std::string& base_dir, common::RandomSource& random)
 {
     // The lines are copied byte for byte, in whatever code page they are.
     std::string words_path = common::join_path(base_dir, words_file);
-    std::string bytes;
-    std::string message;
-    if (!read_word_file(words_path, words_limits, bytes, message))
-        return { false, message };
+    const WordFile words = read_word_file(words_path, words_limits);
+    if (!words.ok())
+        return { RunFailure::WordFileUnreadable, words.message };
+    const std::string& bytes = words.bytes;
     auto words_total = static_cast<double>(count_lines(bytes));
 
     // Reading k lines from the top stops early at the end of the file and
@@ -429,7 +431,7 @@ RunResult randomise_words(const std::string& base_dir, common::RandomSource& ran
     common::AtomicFile file(random_path);
     file.write(extract);
     if (!file.commit())
-        return { false, "The file " + random_path + " cannot be written." };
+        return { RunFailure::NotWritten, "The file " + random_path + " cannot be written." };
     return {};
 }
 

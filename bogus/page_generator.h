@@ -6,7 +6,9 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/outcome.h"
 #include "common/random.h"
+#include "common/text_file.h"
 
 #include <functional>
 #include <string>
@@ -58,16 +60,23 @@ struct PageTables {
     int ending_count { 0 };
 };
 
-// The outcome of a run: ok, or the message the window shows.
-struct RunResult {
-    bool ok { true };
-    std::string message;
+// Why a run wrote nothing; the outcome's message is what the window shows.
+enum class RunFailure {
+    None,
+    BadPageName, // not a plain file name, or one of the program's own
+    TooManyParagraphs, // above max_paragraphs
+    WordFileUnreadable, // a word file is missing, refused or cannot be read
+    LinkInTheWay, // a link has the page's name
+    Stopped, // the progress callback stopped it
+    NotWritten, // the page or the word extract could not be written
 };
 
-// Why a page name cannot be used, or "" when it can. A page name is a plain
-// file name without control characters: the page always lands in the
-// program's folder, and never over the program or one of its own files.
-std::string page_name_problem(const std::string& name);
+using RunOutcome = common::Outcome<RunFailure>;
+
+// Whether a page name can be used, and why not. A page name is a plain file
+// name without control characters: the page always lands in the program's
+// folder, and never over the program or one of its own files.
+RunOutcome check_page_name(const std::string& name);
 
 // True when a page of that name would replace a file already in base_dir
 // (a link or a folder under the name is refused by write_page instead).
@@ -78,14 +87,14 @@ bool page_would_replace(const std::string& base_dir, const std::string& name);
 using PageProgress = std::function<bool(int percent)>;
 
 // Reads "basewords.txt", "random.txt" and the "[start]" ... "[end]" block of
-// "html.txt" from base_dir. False, with the file named in message, when one
-// cannot be read.
-bool load_tables(const std::string& base_dir, PageTables& tables, std::string& message);
+// "html.txt" from base_dir. A failure, with the file named in the message,
+// when one cannot be read.
+common::FileOutcome load_tables(const std::string& base_dir, PageTables& tables);
 
 // Writes the page named in inputs into base_dir, drawing from random and
 // dating it from clock. The page replaces an older one only once it is
 // completely written; it is never written through a link of that name.
-RunResult write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
     const common::Clock& clock, const PageProgress& progress = {});
 
 // Seeds the generator for a page run: from the clock, then again with the
@@ -95,6 +104,6 @@ void seed_page_run(common::Random& random);
 // Draws batch_size lines of "words.txt" (never its last line) and writes them,
 // in the order drawn, as the new "random.txt". The file is read once; the
 // lines written are those that re-reading it up to each drawn line would give.
-RunResult randomise_words(const std::string& base_dir, common::RandomSource& random);
+RunOutcome randomise_words(const std::string& base_dir, common::RandomSource& random);
 
 } // namespace bogus

@@ -47,32 +47,35 @@ std::size_t utf8_sequence(std::string_view text, std::size_t position)
 
 } // namespace
 
-bool read_word_file(
-    const std::string& path, const FileLimits& limits, std::string& bytes, std::string& message)
+WordFile read_word_file(const std::string& path, const FileLimits& limits)
 {
+    WordFile file;
     common::TextReader reader;
-    if (reader.open(path, limits) && reader.read_rest(bytes))
-        return true;
-    switch (reader.problem()) {
-    case common::FileProblem::not_regular:
+    if (reader.open(path, limits) && reader.read_rest(file.bytes))
+        return file;
+    file.bytes.clear();
+    file.failure = reader.failure();
+    std::string& message = file.message;
+    switch (reader.failure()) {
+    case common::FileFailure::NotRegular:
         message = "The file " + path + " cannot be read: it is not a plain text file.";
         break;
-    case common::FileProblem::too_large:
+    case common::FileFailure::TooLarge:
         message = "The file " + path + " is too large: at most " + std::to_string(limits.max_bytes >> 20)
             + " MB of it can be read.";
         break;
-    case common::FileProblem::line_too_long:
+    case common::FileFailure::LineTooLong:
         message = "Line " + std::to_string(reader.problem_line()) + " of the file " + path
             + " is too long: a line may hold at most " + std::to_string(limits.max_line) + " characters.";
         break;
-    case common::FileProblem::link_refused:
-        message = reader.error();
+    case common::FileFailure::LinkRefused:
+        message = reader.message();
         break;
     default:
         message = "The file " + path + " cannot be read.";
         break;
     }
-    return false;
+    return file;
 }
 
 std::vector<std::string_view> split_lines(std::string_view text)

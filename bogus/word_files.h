@@ -27,11 +27,16 @@ inline constexpr FileLimits basewords_limits { 1u << 20, 4096 };
 // Address endings with the notes around them.
 inline constexpr FileLimits html_limits { 1u << 20, 4096 };
 
-// Reads the whole file into bytes. False, with a message naming the file and
-// what is wrong, when it is missing, is not a regular file (a folder, a FIFO,
-// a device, also behind a link), cannot be read or breaks the limits.
-bool read_word_file(
-    const std::string& path, const FileLimits& limits, std::string& bytes, std::string& message);
+// A word file read whole: its bytes, or the failure with a message naming
+// the file and what is wrong, and no bytes.
+struct WordFile : common::FileOutcome {
+    std::string bytes;
+};
+
+// Reads the whole file. A failure when it is missing, is not a regular file
+// (a folder, a FIFO, a device, also behind a link), cannot be read or breaks
+// the limits.
+WordFile read_word_file(const std::string& path, const FileLimits& limits);
 
 // Splits text into lines: LF ends a line and a CR just before it is dropped;
 // a last line without LF counts too. The views point into text.

@@ -153,64 +153,64 @@ bool write_all(int fd, std::string_view bytes)
 
 } // namespace
 
-std::string file_problem_message(FileProblem problem, const std::string& path, ReadLimits limits)
+std::string file_failure_message(FileFailure failure, const std::string& path, ReadLimits limits)
 {
-    switch (problem) {
-    case FileProblem::none:
+    switch (failure) {
+    case FileFailure::None:
         return {};
-    case FileProblem::missing:
+    case FileFailure::Missing:
         return "The file " + path + " does not exist.";
-    case FileProblem::unreadable:
+    case FileFailure::Unreadable:
         return "The file " + path + " cannot be opened.";
-    case FileProblem::not_regular:
+    case FileFailure::NotRegular:
         return path
             + " is not a plain file (it is a folder, a device or a pipe, or a link to one), so it is neither read nor written.";
-    case FileProblem::link_refused:
+    case FileFailure::LinkRefused:
         return path
             + " is a link that another user made in a folder that anyone may write to, so it is not followed: it could lead to a file of yours.";
-    case FileProblem::too_large:
+    case FileFailure::TooLarge:
         return "The file " + path + " is larger than " + megabytes(limits.max_bytes)
             + ", far more than a file of its kind holds, so it is not read.";
-    case FileProblem::line_too_long:
+    case FileFailure::LineTooLong:
         return "The file " + path + " has a line longer than " + std::to_string(limits.max_line)
             + " characters, far more than a file of its kind holds, so it is not read.";
-    case FileProblem::not_writable:
+    case FileFailure::NotWritable:
         return "The file " + path + " may not be written by you, so it is left as it is.";
-    case FileProblem::write_failed:
+    case FileFailure::WriteFailed:
         return "The file " + path + " could not be written, so it keeps what it held before.";
     }
     return {};
 }
 
-std::string file_problem_reason(FileProblem problem, int system_error, ReadLimits limits)
+std::string file_failure_reason(FileFailure failure, int system_error, ReadLimits limits)
 {
-    switch (problem) {
-    case FileProblem::none:
+    switch (failure) {
+    case FileFailure::None:
         return {};
-    case FileProblem::missing:
+    case FileFailure::Missing:
         return "it does not exist";
-    case FileProblem::unreadable:
+    case FileFailure::Unreadable:
         return system_error != 0 ? std::strerror(system_error) : "it cannot be opened";
-    case FileProblem::not_regular:
+    case FileFailure::NotRegular:
         return "it is not a regular file";
-    case FileProblem::link_refused:
+    case FileFailure::LinkRefused:
         return "it is a link that another user made in a folder anyone may write to";
-    case FileProblem::too_large:
+    case FileFailure::TooLarge:
         return "it is larger than " + megabytes(limits.max_bytes);
-    case FileProblem::line_too_long:
+    case FileFailure::LineTooLong:
         return "it has a line longer than " + std::to_string(limits.max_line) + " characters";
-    case FileProblem::not_writable:
+    case FileFailure::NotWritable:
         return "you may not write to it";
-    case FileProblem::write_failed:
+    case FileFailure::WriteFailed:
         return system_error != 0 ? std::strerror(system_error) : "it could not be written";
     }
     return {};
 }
 
-bool is_refusal(FileProblem problem)
+bool is_refusal(FileFailure failure)
 {
-    return problem == FileProblem::not_regular || problem == FileProblem::link_refused
-        || problem == FileProblem::too_large || problem == FileProblem::line_too_long;
+    return failure == FileFailure::NotRegular || failure == FileFailure::LinkRefused
+        || failure == FileFailure::TooLarge || failure == FileFailure::LineTooLong;
 }
 
 ResolvedPath resolve_links(const std::string& path)
@@ -243,7 +243,7 @@ ResolvedPath resolve_links(const std::string& path)
         struct stat info { };
         if (lstat(candidate.c_str(), &info) != 0) {
             if (errno != ENOENT)
-                resolved.problem = FileProblem::unreadable;
+                resolved.failure = FileFailure::Unreadable;
             // What follows a missing part cannot be a link.
             for (; !pending.empty(); pending.pop_back())
                 candidate = join_path(candidate, pending.back());
@@ -258,14 +258,14 @@ ResolvedPath resolve_links(const std::string& path)
         const std::string folder = done.empty() ? "." : done;
         if (link_is_refused(info, folder)) {
             resolved.path = candidate;
-            resolved.problem = FileProblem::link_refused;
+            resolved.failure = FileFailure::LinkRefused;
             return resolved;
         }
         std::string target(4096, '\0');
         ssize_t length = readlink(candidate.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<size_t>(length) >= target.size() || ++hops > max_link_hops) {
             resolved.path = candidate;
-            resolved.problem = FileProblem::unreadable; // an unreadable link, or a loop of links
+            resolved.failure = FileFailure::Unreadable; // an unreadable link, or a loop of links
             return resolved;
         }
         target.resize(static_cast<size_t>(length));
@@ -275,21 +275,21 @@ ResolvedPath resolve_links(const std::string& path)
         push_components(target);
     }
     resolved.path = done.empty() ? "." : done;
-    resolved.exists = exists && resolved.problem == FileProblem::none;
+    resolved.exists = exists && resolved.failure == FileFailure::None;
     return resolved;
 }
 
 TextReader::~TextReader() { close(); }
 
-bool TextReader::fail(FileProblem problem)
+bool TextReader::fail(FileFailure failure)
 {
     int error = errno;
     close();
-    m_problem = problem;
-    m_system_error = problem == FileProblem::unreadable ? error : 0;
-    m_error = file_problem_message(problem, m_path, m_limits);
-    if (problem == FileProblem::unreadable)
-        m_error = with_reason(m_error, error);
+    m_failure = failure;
+    m_system_error = failure == FileFailure::Unreadable ? error : 0;
+    m_message = file_failure_message(failure, m_path, m_limits);
+    if (failure == FileFailure::Unreadable)
+        m_message = with_reason(m_message, error);
     return false;
 }
 
@@ -299,40 +299,40 @@ bool TextReader::open(const std::string& path, ReadLimits limits)
     m_path = path;
     m_limits = limits;
     m_consumed = 0;
-    m_problem = FileProblem::none;
-    m_error.clear();
+    m_failure = FileFailure::None;
+    m_message.clear();
     m_system_error = 0;
     m_problem_line = 0;
 
     errno = 0;
     ResolvedPath resolved = resolve_links(path);
-    if (resolved.problem != FileProblem::none)
-        return fail(resolved.problem);
+    if (resolved.failure != FileFailure::None)
+        return fail(resolved.failure);
     if (!resolved.exists)
-        return fail(FileProblem::missing);
+        return fail(FileFailure::Missing);
     // Anything but a regular file is refused before it is opened: opening
     // some devices already does something.
     struct stat info { };
     if (lstat(resolved.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return fail(FileProblem::not_regular);
+        return fail(FileFailure::NotRegular);
     // Opening without blocking returns at once even for a FIFO with no
     // writer, and O_NOFOLLOW refuses a link put in place since it was resolved.
     int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno == ELOOP ? FileProblem::not_regular : FileProblem::unreadable);
+        return fail(errno == ELOOP ? FileFailure::NotRegular : FileFailure::Unreadable);
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(FileProblem::not_regular);
+        return fail(FileFailure::NotRegular);
     }
     if (static_cast<std::uint64_t>(info.st_size) > m_limits.max_bytes) {
         ::close(fd);
-        return fail(FileProblem::too_large);
+        return fail(FileFailure::TooLarge);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_file = fdopen(fd, "rb");
     if (m_file == nullptr) {
         ::close(fd);
-        return fail(FileProblem::unreadable);
+        return fail(FileFailure::Unreadable);
     }
     return true;
 }
@@ -348,18 +348,18 @@ bool TextReader::read_line(std::string& line)
         // Counted as read, so that a file that grows while it is read is
         // held to its limit as well.
         if (c != EOF && ++m_consumed > m_limits.max_bytes)
-            return fail(FileProblem::too_large);
+            return fail(FileFailure::TooLarge);
         if (c == EOF || c == '\n')
             break;
         // One more than the limit, for the CR that may end the line.
         if (text.size() > m_limits.max_line)
-            return fail(FileProblem::line_too_long);
+            return fail(FileFailure::LineTooLong);
         text += static_cast<char>(c);
     } while (true);
     if (c == '\n' && !text.empty() && text.back() == '\r')
         text.pop_back();
     if (text.size() > m_limits.max_line)
-        return fail(FileProblem::line_too_long);
+        return fail(FileFailure::LineTooLong);
     line = std::move(text);
     return true;
 }
@@ -379,15 +379,15 @@ bool TextReader::read_rest(std::string& bytes)
         // held to its limit as well.
         m_consumed += got;
         if (m_consumed > m_limits.max_bytes)
-            return fail(FileProblem::too_large);
+            return fail(FileFailure::TooLarge);
         if (got < block) {
             if (std::ferror(m_file))
-                return fail(FileProblem::unreadable);
+                return fail(FileFailure::Unreadable);
             break;
         }
     }
     if (std::size_t line = first_long_line(text, m_limits.max_line); line != 0) {
-        fail(FileProblem::line_too_long);
+        fail(FileFailure::LineTooLong);
         m_problem_line = line;
         return false;
     }
@@ -419,51 +419,51 @@ bool TextWriter::open(const std::string& path, WriteMode mode)
 {
     close();
     m_path = path;
-    m_problem = FileProblem::none;
-    m_error.clear();
+    m_failure = FileFailure::None;
+    m_message.clear();
 
     ResolvedPath resolved = resolve_links(path);
-    FileProblem problem = resolved.problem;
+    FileFailure failure = resolved.failure;
     struct stat info { };
-    if (problem == FileProblem::none && resolved.through_link && !resolved.exists)
-        problem = FileProblem::not_regular; // a link to nothing
-    else if (problem == FileProblem::none && resolved.exists
+    if (failure == FileFailure::None && resolved.through_link && !resolved.exists)
+        failure = FileFailure::NotRegular; // a link to nothing
+    else if (failure == FileFailure::None && resolved.exists
         && (lstat(resolved.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
-        problem = FileProblem::not_regular;
+        failure = FileFailure::NotRegular;
     int error = 0;
-    if (problem == FileProblem::none) {
+    if (failure == FileFailure::None) {
         const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC
             | (mode == WriteMode::Append ? O_APPEND : 0);
         m_fd = ::open(resolved.path.c_str(), flags, 0666);
         error = errno;
         if (m_fd < 0)
-            problem = error == ELOOP || error == ENXIO || error == EISDIR ? FileProblem::not_regular
-                                                                          : FileProblem::unreadable;
+            failure = error == ELOOP || error == ENXIO || error == EISDIR ? FileFailure::NotRegular
+                                                                          : FileFailure::Unreadable;
         else if (fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-            problem = FileProblem::not_regular;
+            failure = FileFailure::NotRegular;
         // Truncated only once known to be a regular file.
         else if (mode == WriteMode::Create && ftruncate(m_fd, 0) != 0)
-            problem = FileProblem::write_failed;
+            failure = FileFailure::WriteFailed;
     }
-    if (problem == FileProblem::none)
+    if (failure == FileFailure::None)
         return true;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    m_problem = problem;
-    m_error = file_problem_message(problem, path);
-    if (problem == FileProblem::unreadable)
-        m_error = with_reason(m_error, error);
+    m_failure = failure;
+    m_message = file_failure_message(failure, path);
+    if (failure == FileFailure::Unreadable)
+        m_message = with_reason(m_message, error);
     return false;
 }
 
 bool TextWriter::write(const std::string& text)
 {
-    if (m_problem != FileProblem::none)
+    if (m_failure != FileFailure::None)
         return false;
     if (m_fd < 0 || !write_all(m_fd, text)) {
-        m_problem = FileProblem::write_failed;
-        m_error = with_reason(file_problem_message(m_problem, m_path), m_fd < 0 ? 0 : errno);
+        m_failure = FileFailure::WriteFailed;
+        m_message = with_reason(file_failure_message(m_failure, m_path), m_fd < 0 ? 0 : errno);
         return false;
     }
     return true;
@@ -473,12 +473,12 @@ bool TextWriter::write_line(const std::string& text) { return write(text + line_
 
 bool TextWriter::close()
 {
-    if (m_fd >= 0 && ::close(m_fd) != 0 && m_problem == FileProblem::none) {
-        m_problem = FileProblem::write_failed;
-        m_error = file_problem_message(m_problem, m_path);
+    if (m_fd >= 0 && ::close(m_fd) != 0 && m_failure == FileFailure::None) {
+        m_failure = FileFailure::WriteFailed;
+        m_message = file_failure_message(m_failure, m_path);
     }
     m_fd = -1;
-    return m_problem == FileProblem::none;
+    return m_failure == FileFailure::None;
 }
 
 AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
@@ -486,9 +486,9 @@ AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
 {
     const std::string named_target = m_target;
     ResolvedPath resolved = resolve_links(m_target);
-    if (resolved.problem != FileProblem::none) {
-        m_target = resolved.problem == FileProblem::link_refused ? resolved.path : named_target;
-        fail(resolved.problem);
+    if (resolved.failure != FileFailure::None) {
+        m_target = resolved.failure == FileFailure::LinkRefused ? resolved.path : named_target;
+        fail(resolved.failure);
         return;
     }
     // The new file takes the place of the file the link leads to; the link stays.
@@ -500,18 +500,18 @@ AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
     // a folder cannot be.
     const bool regular = exists && S_ISREG(existing.st_mode);
     if ((exists && S_ISDIR(existing.st_mode)) || (resolved.through_link && !regular)) {
-        fail(FileProblem::not_regular);
+        fail(FileFailure::NotRegular);
         return;
     }
     if (regular && faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
-        fail(FileProblem::not_writable);
+        fail(FileFailure::NotWritable);
         return;
     }
 
     const std::string folder = folder_of(m_target);
     remove_stale_temporaries(folder);
-    const bool unnamed = kind == TemporaryKind::unnamed_where_possible && open_unnamed(folder);
-    if (!unnamed && m_problem == FileProblem::none && !open_named(folder))
+    const bool unnamed = kind == TemporaryKind::UnnamedWherePossible && open_unnamed(folder);
+    if (!unnamed && m_failure == FileFailure::None && !open_named(folder))
         return;
     if (m_file == nullptr)
         return;
@@ -530,19 +530,19 @@ AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
     }
 }
 
-bool AtomicFile::fail(FileProblem problem)
+bool AtomicFile::fail(FileFailure failure)
 {
     int error = errno;
-    if (m_problem != FileProblem::none)
+    if (m_failure != FileFailure::None)
         return false;
-    m_problem = problem;
-    m_error = file_problem_message(problem, m_target);
-    if (problem == FileProblem::write_failed || problem == FileProblem::unreadable)
-        m_error = with_reason(m_error, error);
+    m_failure = failure;
+    m_message = file_failure_message(failure, m_target);
+    if (failure == FileFailure::WriteFailed || failure == FileFailure::Unreadable)
+        m_message = with_reason(m_message, error);
     return false;
 }
 
-// An unnamed file in the folder: false, with no problem set, where the file
+// An unnamed file in the folder: false, with no failure set, where the file
 // system does not have them (so that a named one is tried instead).
 bool AtomicFile::open_unnamed(const std::string& folder)
 {
@@ -554,12 +554,12 @@ bool AtomicFile::open_unnamed(const std::string& folder)
     if (fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
             return false;
-        return fail(FileProblem::write_failed);
+        return fail(FileFailure::WriteFailed);
     }
     m_file = fdopen(fd, "wb");
     if (m_file == nullptr) {
         ::close(fd);
-        return fail(FileProblem::write_failed);
+        return fail(FileFailure::WriteFailed);
     }
     m_unnamed = true;
     return true;
@@ -571,7 +571,7 @@ bool AtomicFile::open_named(const std::string& folder)
         std::string name = join_path(folder, std::string(temporary_prefix) + "XXXXXX");
         int fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
-            return fail(FileProblem::write_failed);
+            return fail(FileFailure::WriteFailed);
         // The lock tells other saves that this file is in use. A save that
         // cleared stale files in between may have taken the name away first:
         // then the file is let go and another one made.
@@ -586,11 +586,11 @@ bool AtomicFile::open_named(const std::string& folder)
             ::close(fd);
             std::remove(m_temporary.c_str());
             m_temporary.clear();
-            return fail(FileProblem::write_failed);
+            return fail(FileFailure::WriteFailed);
         }
         ::close(fd);
     }
-    return fail(FileProblem::write_failed);
+    return fail(FileFailure::WriteFailed);
 }
 
 AtomicFile::~AtomicFile()
@@ -606,7 +606,7 @@ bool AtomicFile::write(const std::string& text)
     if (!ok())
         return false;
     if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
-        return fail(FileProblem::write_failed);
+        return fail(FileFailure::WriteFailed);
     return true;
 }
 
@@ -620,26 +620,26 @@ bool AtomicFile::commit()
         return false;
     const int fd = fileno(m_file);
     if (std::fflush(m_file) != 0 || fsync(fd) != 0)
-        return fail(FileProblem::write_failed);
+        return fail(FileFailure::WriteFailed);
     const std::string folder = folder_of(m_target);
     if (m_unnamed) {
         // Locked before it has a name, so that no other save takes the named
         // file for one left behind.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-            return fail(FileProblem::write_failed);
+            return fail(FileFailure::WriteFailed);
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         for (int attempt = 0; attempt < 100 && m_temporary.empty(); ++attempt) {
             std::string name = join_path(folder, std::string(temporary_prefix) + random_suffix());
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 m_temporary = name;
             else if (errno != EEXIST)
-                return fail(FileProblem::write_failed);
+                return fail(FileFailure::WriteFailed);
         }
         if (m_temporary.empty())
-            return fail(FileProblem::write_failed);
+            return fail(FileFailure::WriteFailed);
     }
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        return fail(FileProblem::write_failed);
+        return fail(FileFailure::WriteFailed);
     m_committed = true;
     // The rename itself reaches the disk once the folder is synced.
     int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -652,8 +652,7 @@ bool AtomicFile::commit()
     return true;
 }
 
-bool read_all_lines(
-    const std::string& path, std::vector<std::string>& lines, ReadLimits limits, std::string* error)
+FileOutcome read_all_lines(const std::string& path, std::vector<std::string>& lines, ReadLimits limits)
 {
     TextReader reader;
     std::vector<std::string> read;
@@ -662,24 +661,21 @@ bool read_all_lines(
         while (reader.read_line(line))
             read.push_back(line);
     }
-    if (error != nullptr)
-        *error = reader.error();
     // Lines are handed over only when the whole file was read.
-    if (!reader.error().empty())
-        return false;
+    if (reader.failure() != FileFailure::None)
+        return { reader.failure(), reader.message() };
     lines = std::move(read);
-    return true;
+    return {};
 }
 
-bool save_lines_atomically(const std::string& path, const std::vector<std::string>& lines, std::string* error)
+FileOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines)
 {
     AtomicFile file(path);
     for (const auto& line : lines)
         file.write_line(line);
-    bool saved = file.commit();
-    if (error != nullptr)
-        *error = file.error();
-    return saved;
+    if (!file.commit())
+        return { file.failure(), file.message() };
+    return {};
 }
 
 std::string join_path(const std::string& folder, const std::string& name)

@@ -10,6 +10,8 @@
 // business. No Qt.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,35 +34,37 @@ inline constexpr ReadLimits settings_file_limits { 4u << 20, 64u << 10 };
 inline constexpr ReadLimits word_file_limits { 64u << 20, 64u << 10 };
 
 // Why a file was not read or written.
-enum class FileProblem {
-    none,
-    missing, // no such file (also a link that points to nothing)
-    unreadable, // the system refused it (permissions, a missing folder, ...)
-    not_regular, // a folder, FIFO, device or socket, or a link to one
-    link_refused, // a link another user planted in a shared sticky folder
-    too_large, // above the size limit of its kind
-    line_too_long, // a line above the line-length limit of its kind
-    not_writable, // an existing file the user may not write to
-    write_failed, // a write, the sync or the final rename failed
+enum class FileFailure {
+    None,
+    Missing, // no such file (also a link that points to nothing)
+    Unreadable, // the system refused it (permissions, a missing folder, ...)
+    NotRegular, // a folder, FIFO, device or socket, or a link to one
+    LinkRefused, // a link another user planted in a shared sticky folder
+    TooLarge, // above the size limit of its kind
+    LineTooLong, // a line above the line-length limit of its kind
+    NotWritable, // an existing file the user may not write to
+    WriteFailed, // a write, the sync or the final rename failed
 };
+
+using FileOutcome = Outcome<FileFailure>;
 
 // True for a file refused for what it is (a special file, a planted link, a
 // size or line beyond its limits), as against one that is merely missing,
 // unreadable or not writable: the programs that report nothing about files
 // still report these, since they look like files that ought to work.
-bool is_refusal(FileProblem problem);
+bool is_refusal(FileFailure failure);
 
 // Where a link leads, following it only where protected_symlinks would: in a
 // folder that anyone may write to and that has the sticky bit (like /tmp), a
 // link is followed only when it belongs to the user or to the folder's owner.
 // A path that is no link resolves to itself. exists tells whether the final
-// path is there; problem is link_refused (with the offending link in path)
+// path is there; failure is LinkRefused (with the offending link in path)
 // or unreadable (a loop or an unreadable link) when it cannot be followed.
 struct ResolvedPath {
     std::string path;
     bool exists { false };
     bool through_link { false };
-    FileProblem problem { FileProblem::none };
+    FileFailure failure { FileFailure::None };
 };
 ResolvedPath resolve_links(const std::string& path);
 
@@ -75,42 +79,42 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // False, with problem() and error() telling why, unless path is a
+    // False, with failure() and message() telling why, unless path is a
     // regular file (or a permitted link to one) that can be read and is
     // within limits.max_bytes.
     bool open(const std::string& path, ReadLimits limits = settings_file_limits);
     bool is_open() const { return m_file != nullptr; }
     // Reads one line without its line end; false at the end of the file,
-    // when nothing is open, or when a limit is passed (then problem() says
+    // when nothing is open, or when a limit is passed (then failure() says
     // so and the reader stays at its end), leaving line untouched.
     bool read_line(std::string& line);
     // Reads the rest of the file into bytes in large blocks, as one piece;
-    // the same limits hold as for read_line. False, with problem() telling
+    // the same limits hold as for read_line. False, with failure() telling
     // why (and problem_line() the first line too long), leaving bytes
     // untouched.
     bool read_rest(std::string& bytes);
     bool at_end();
     void close();
 
-    FileProblem problem() const { return m_problem; }
+    FileFailure failure() const { return m_failure; }
     // A message for the user naming the file and what is wrong; "" when
     // nothing is.
-    const std::string& error() const { return m_error; }
+    const std::string& message() const { return m_message; }
     // The system's error number behind an unreadable file; 0 otherwise.
     int system_error() const { return m_system_error; }
     // The number of the first line too long, counted from where read_rest
-    // began; 0 for any other problem.
+    // began; 0 for any other failure.
     std::size_t problem_line() const { return m_problem_line; }
 
 private:
-    bool fail(FileProblem problem);
+    bool fail(FileFailure failure);
 
     std::FILE* m_file { nullptr };
     std::string m_path;
     ReadLimits m_limits { settings_file_limits };
     std::uint64_t m_consumed { 0 };
-    FileProblem m_problem { FileProblem::none };
-    std::string m_error;
+    FileFailure m_failure { FileFailure::None };
+    std::string m_message;
     int m_system_error { 0 };
     std::size_t m_problem_line { 0 };
 };
@@ -140,14 +144,14 @@ public:
     // Closes; false when the open or any write since it failed.
     bool close();
 
-    FileProblem problem() const { return m_problem; }
-    const std::string& error() const { return m_error; }
+    FileFailure failure() const { return m_failure; }
+    const std::string& message() const { return m_message; }
 
 private:
     int m_fd { -1 };
     std::string m_path;
-    FileProblem m_problem { FileProblem::none };
-    std::string m_error;
+    FileFailure m_failure { FileFailure::None };
+    std::string m_message;
 };
 
 // A save that either replaces the whole file or leaves the old one as it was.
@@ -173,19 +177,19 @@ private:
 // target has a link count of one afterwards. A save never writes into a file
 // that another name still shares.
 enum class TemporaryKind {
-    unnamed_where_possible,
-    named, // the hidden named file even where unnamed ones work
+    UnnamedWherePossible,
+    Named, // the hidden named file even where unnamed ones work
 };
 
 class AtomicFile {
 public:
-    // Prepares the new file; ok() tells whether that worked and error() why not.
-    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::unnamed_where_possible);
+    // Prepares the new file; ok() tells whether that worked and message() why not.
+    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::UnnamedWherePossible);
     ~AtomicFile(); // the new contents are dropped unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool ok() const { return m_file != nullptr && m_problem == FileProblem::none; }
+    bool ok() const { return m_file != nullptr && m_failure == FileFailure::None; }
     bool write_line(const std::string& text);
     bool write(const std::string& text);
     // Flushes, syncs and puts the new file in place of the target. False,
@@ -193,11 +197,11 @@ public:
     // could not be put in place.
     bool commit();
 
-    FileProblem problem() const { return m_problem; }
-    const std::string& error() const { return m_error; }
+    FileFailure failure() const { return m_failure; }
+    const std::string& message() const { return m_message; }
 
 private:
-    bool fail(FileProblem problem);
+    bool fail(FileFailure failure);
     bool open_unnamed(const std::string& folder);
     bool open_named(const std::string& folder);
 
@@ -206,26 +210,25 @@ private:
     std::FILE* m_file { nullptr };
     bool m_unnamed { false };
     bool m_committed { false };
-    FileProblem m_problem { FileProblem::none };
-    std::string m_error;
+    FileFailure m_failure { FileFailure::None };
+    std::string m_message;
 };
 
 // Why a file was refused, as a clause to stand after its name ("it is
 // larger than 4 MB"); system_error gives the reason of an unreadable one.
-std::string file_problem_reason(
-    FileProblem problem, int system_error = 0, ReadLimits limits = settings_file_limits);
+std::string file_failure_reason(
+    FileFailure failure, int system_error = 0, ReadLimits limits = settings_file_limits);
 
 // The message for a problem with the file at path.
-std::string file_problem_message(
-    FileProblem problem, const std::string& path, ReadLimits limits = settings_file_limits);
+std::string file_failure_message(
+    FileFailure failure, const std::string& path, ReadLimits limits = settings_file_limits);
 
-// Reads every line of a file; false when it cannot be opened or passes a
-// limit, with the reason in error when one is given.
-bool read_all_lines(const std::string& path, std::vector<std::string>& lines,
-    ReadLimits limits = settings_file_limits, std::string* error = nullptr);
+// Reads every line of a file into lines, which change only when the whole
+// file was read: a failure when it cannot be opened or passes a limit.
+FileOutcome read_all_lines(
+    const std::string& path, std::vector<std::string>& lines, ReadLimits limits = settings_file_limits);
 // Writes the lines, each ending in CR LF, through an AtomicFile.
-bool save_lines_atomically(
-    const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+FileOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines);
 
 // Joins a folder and a name with exactly one "/" between them.
 std::string join_path(const std::string& folder, const std::string& name);

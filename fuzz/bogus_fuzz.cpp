@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::BytesRandom random(settings.size() > 2 ? settings.substr(2) : std::string_view {});
     common::FixedClock clock({ 2001, 12, 24, 9, 5, 7 });
 
-    bogus::RunResult page = bogus::write_page(base_dir, inputs, random, clock);
-    check(page.ok);
+    const bogus::RunOutcome page = bogus::write_page(base_dir, inputs, random, clock);
+    check(page.ok());
     std::string html = bytes_of(base_dir + "/page.html");
     check(html.starts_with("<!doctype html public"));
     check(html.ends_with("<p><br>" + inputs.closing + "</p>\r\n</body>\r\n</html>\r\n"));
 
-    bogus::RunResult randomised = bogus::randomise_words(base_dir, random);
-    check(randomised.ok);
+    const bogus::RunOutcome randomised = bogus::randomise_words(base_dir, random);
+    check(randomised.ok());
     std::string extract = bytes_of(base_dir + "/" + bogus::random_file);
     check(static_cast<int>(std::count(extract.begin(), extract.end(), '\n')) == bogus::batch_size);
     return 0;

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const std::string saved = fuzz::scratch_folder() + "/saved.ini";
-    check(tobrin::save_jobs(jobs, saved));
+    check(tobrin::save_jobs(jobs, saved).ok());
     tobrin::JobTable again;
     check(tobrin::load_jobs(again, saved).ok() && again == jobs);
 

@@ -32,12 +32,12 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path)
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return { LoadFailure::missing, {} };
+        return { LoadFailure::Missing, {} };
     if (status.type() == std::filesystem::file_type::directory)
-        return { LoadFailure::unreadable, "it is a folder" };
+        return { LoadFailure::Unreadable, "it is a folder" };
     // A FIFO or a device would block the start or never end.
     if (status.type() != std::filesystem::file_type::regular)
-        return { LoadFailure::unreadable, "it is not a regular file" };
+        return { LoadFailure::Unreadable, "it is not a regular file" };
     // Read whole or not at all: a file refused part-way (a planted link, a
     // size or a line beyond the limits of a settings file) changes no row.
     common::TextReader reader;
@@ -53,21 +53,21 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path)
             }
         }
     }
-    if (reader.problem() != common::FileProblem::none)
-        return { LoadFailure::unreadable,
-            common::file_problem_reason(reader.problem(), reader.system_error()) };
+    if (reader.failure() != common::FileFailure::None)
+        return { LoadFailure::Unreadable,
+            common::file_failure_reason(reader.failure(), reader.system_error()) };
     jobs = std::move(loaded);
     return {};
 }
 
-bool save_jobs(const JobTable& jobs, const std::string& path)
+common::FileOutcome save_jobs(const JobTable& jobs, const std::string& path)
 {
-    common::AtomicFile file(path);
+    std::vector<std::string> lines;
     for (const Job& job : jobs) {
         for (const common::ByteText* field : fields_of(job))
-            file.write_line(field->bytes());
+            lines.push_back(field->bytes());
     }
-    return file.commit();
+    return common::save_lines_atomically(path, lines);
 }
 
 void toggle_run(JobTable& jobs, int row)
@@ -92,7 +92,7 @@ void clear_if_free(JobTable& jobs, int row, FreeField field)
     Job& job = jobs.at(row);
     if (!is_free(job))
         return;
-    (field == FreeField::time ? job.time : job.days) = {};
+    (field == FreeField::Time ? job.time : job.days) = {};
 }
 
 } // namespace tobrin

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "common/byte_text.h"
+#include "common/outcome.h"
+#include "common/text_file.h"
 
 #include <array>
 #include <string>
@@ -29,19 +31,15 @@ struct Job {
 using JobTable = std::array<Job, job_count>;
 
 // The fields a click on a free row empties.
-enum class FreeField { time, days };
+enum class FreeField { Time, Days };
 
 enum class LoadFailure {
-    none,
-    missing, // no file yet: a first run
-    unreadable, // a file that is there but cannot be read
+    None,
+    Missing, // no file yet: a first run, with no message
+    Unreadable, // a file that is there but cannot be read; the message says why
 };
 
-struct LoadOutcome {
-    LoadFailure failure { LoadFailure::none };
-    std::string message; // why an unreadable file could not be read
-    bool ok() const { return failure == LoadFailure::none; }
-};
+using LoadOutcome = common::Outcome<LoadFailure>;
 
 // Fills the table from the settings file. A missing or unreadable file leaves
 // the table as it was; a short file fills what it holds and leaves the rest;
@@ -52,9 +50,9 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path = settings_file);
 
 // Writes all 50 values through a temporary file renamed over the old one
 // (over the file it points to, when the old one is a link).
-// False, with the old file untouched, when the file could not be written or
-// is one the user may not write to.
-bool save_jobs(const JobTable& jobs, const std::string& path = settings_file);
+// A failure, with the old file untouched, when the file could not be written
+// or is one the user may not write to.
+common::FileOutcome save_jobs(const JobTable& jobs, const std::string& path = settings_file);
 
 // A click on row's run flag: "Y" becomes "N", anything else "Y"; a free row
 // keeps its flag.

@@ -100,31 +100,6 @@ private:
     std::function<void()> m_handler;
 };
 
-QString why_never(TimeProblem problem)
-{
-    switch (problem) {
-    case TimeProblem::none:
-        return {};
-    case TimeProblem::blank_around:
-        return "This time never matches: it has a blank before or after it.";
-    case TimeProblem::upper_case_hourly:
-        return "This time never matches: every hour is written with a lower-case xx, as in xx:45.";
-    case TimeProblem::hourly_minute:
-        return "This time never matches: an hourly time ends in a minute from 00 to 59, as in xx:05.";
-    case TimeProblem::one_digit_hour:
-        return "This time never matches: the hour needs two digits, as in 09:30.";
-    case TimeProblem::one_digit_minute:
-        return "This time never matches: the minute needs two digits, as in 09:05.";
-    case TimeProblem::hour_range:
-        return "This time never matches: hours run from 00 to 23.";
-    case TimeProblem::minute_range:
-        return "This time never matches: minutes run from 00 to 59.";
-    case TimeProblem::form:
-        return "This time never matches: write it as hh:mm in 24-hour form (09:30), or as xx:mm to run every hour.";
-    }
-    return {};
-}
-
 // "Mon 24/12/2001 at 14:45"
 QString day_and_time(const common::DateTime& time)
 {
@@ -148,7 +123,7 @@ QString next_run_text(const Job& job, const std::optional<common::DateTime>& nex
         return "Never runs: its run flag is N.";
     if (job.time.empty())
         return "Never runs: it has no time.";
-    if (time_problem(job.time.bytes()) != TimeProblem::none)
+    if (!check_time(job.time.bytes()).ok())
         return "Never runs: its time never matches.";
     return "Never runs: its days hold no day from 1 (Sunday) to 7 (Saturday).";
 }
@@ -225,7 +200,7 @@ MainWindow::MainWindow(
     setCentralWidget(central);
 
     const LoadOutcome loaded = load_jobs(m_jobs);
-    if (loaded.failure == LoadFailure::unreadable) {
+    if (loaded.failure == LoadFailure::Unreadable) {
         m_unread_file = loaded.message;
         // Told once the window is up, so the message stands over it.
         QTimer::singleShot(0, this, [this] { report_unread_file(); });
@@ -443,7 +418,7 @@ void MainWindow::describe_row(int row)
 
     // A time that can never match is marked, and its tooltip says why.
     QLineEdit* time = fields[1];
-    const QString why = why_never(time_problem(job.time.bytes()));
+    const QString why = to_qt(check_time(job.time.bytes()).message);
     QPalette palette; // inherits every colour it does not set
     if (!why.isEmpty()) {
         const QColor base = time->parentWidget()->palette().color(QPalette::Base);
@@ -531,7 +506,7 @@ void MainWindow::text1_dbl_click(int row)
 
 void MainWindow::text2_click(int row)
 {
-    clear_if_free(m_jobs, row, FreeField::time);
+    clear_if_free(m_jobs, row, FreeField::Time);
     show_row(row);
 }
 
@@ -549,7 +524,7 @@ void MainWindow::text4_click(int row)
 
 void MainWindow::text5_click(int row)
 {
-    clear_if_free(m_jobs, row, FreeField::days);
+    clear_if_free(m_jobs, row, FreeField::Days);
     show_row(row);
 }
 
@@ -584,7 +559,7 @@ MainWindow::SaveOutcome MainWindow::save_table(bool ending)
         if (answer != common::MessageResult::Yes)
             return SaveOutcome::failed;
     }
-    if (save_jobs(m_jobs)) {
+    if (save_jobs(m_jobs).ok()) {
         m_unread_file.reset();
         return SaveOutcome::saved;
     }

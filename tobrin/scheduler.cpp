@@ -23,6 +23,61 @@ bool is_clock_set(WallMinute moved) { return moved <= -clock_set_minutes || move
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+TimeFailure time_failure(const std::string& time)
+{
+    if (time.empty())
+        return TimeFailure::None;
+    if (is_blank(time.front()) || is_blank(time.back()))
+        return TimeFailure::BlankAround;
+    const size_t size = time.size();
+    if (time.starts_with("xx")) {
+        const int minute = two_digit_number(time[size - 2], time[size - 1]);
+        return minute >= 0 && minute < 60 ? TimeFailure::None : TimeFailure::HourlyMinute;
+    }
+    if (size >= 2 && (time[0] == 'x' || time[0] == 'X') && (time[1] == 'x' || time[1] == 'X'))
+        return TimeFailure::UpperCaseHourly;
+    if (size == 4 && is_digit(time[0]) && time[1] == ':' && two_digit_number(time[2], time[3]) >= 0)
+        return TimeFailure::OneDigitHour;
+    if (size == 4 && two_digit_number(time[0], time[1]) >= 0 && time[2] == ':' && is_digit(time[3]))
+        return TimeFailure::OneDigitMinute;
+    if (size != 5 || time[2] != ':')
+        return TimeFailure::Form;
+    const int hour = two_digit_number(time[0], time[1]);
+    const int minute = two_digit_number(time[3], time[4]);
+    if (hour < 0 || minute < 0)
+        return TimeFailure::Form;
+    if (hour > 23)
+        return TimeFailure::HourRange;
+    if (minute > 59)
+        return TimeFailure::MinuteRange;
+    return TimeFailure::None;
+}
+
+std::string time_message(TimeFailure failure)
+{
+    switch (failure) {
+    case TimeFailure::None:
+        break;
+    case TimeFailure::BlankAround:
+        return "This time never matches: it has a blank before or after it.";
+    case TimeFailure::UpperCaseHourly:
+        return "This time never matches: every hour is written with a lower-case xx, as in xx:45.";
+    case TimeFailure::HourlyMinute:
+        return "This time never matches: an hourly time ends in a minute from 00 to 59, as in xx:05.";
+    case TimeFailure::OneDigitHour:
+        return "This time never matches: the hour needs two digits, as in 09:30.";
+    case TimeFailure::OneDigitMinute:
+        return "This time never matches: the minute needs two digits, as in 09:05.";
+    case TimeFailure::HourRange:
+        return "This time never matches: hours run from 00 to 23.";
+    case TimeFailure::MinuteRange:
+        return "This time never matches: minutes run from 00 to 59.";
+    case TimeFailure::Form:
+        return "This time never matches: write it as hh:mm in 24-hour form (09:30), or as xx:mm to run every hour.";
+    }
+    return {};
+}
+
 // A time that matches some minute, read as hour and minute; hour is -1 for
 // an "xx" time, which matches every hour.
 struct TimePattern {
@@ -32,7 +87,7 @@ struct TimePattern {
 
 std::optional<TimePattern> pattern_of(const std::string& time)
 {
-    if (time_problem(time) != TimeProblem::none || time.empty())
+    if (time_failure(time) != TimeFailure::None || time.empty())
         return std::nullopt;
     const size_t size = time.size();
     if (time.starts_with("xx"))
@@ -64,34 +119,10 @@ common::DateTime date_time_of(WallMinute minute)
         int(within % 60), 0 };
 }
 
-TimeProblem time_problem(const std::string& time)
+common::Outcome<TimeFailure> check_time(const std::string& time)
 {
-    if (time.empty())
-        return TimeProblem::none;
-    if (is_blank(time.front()) || is_blank(time.back()))
-        return TimeProblem::blank_around;
-    const size_t size = time.size();
-    if (time.starts_with("xx")) {
-        const int minute = two_digit_number(time[size - 2], time[size - 1]);
-        return minute >= 0 && minute < 60 ? TimeProblem::none : TimeProblem::hourly_minute;
-    }
-    if (size >= 2 && (time[0] == 'x' || time[0] == 'X') && (time[1] == 'x' || time[1] == 'X'))
-        return TimeProblem::upper_case_hourly;
-    if (size == 4 && is_digit(time[0]) && time[1] == ':' && two_digit_number(time[2], time[3]) >= 0)
-        return TimeProblem::one_digit_hour;
-    if (size == 4 && two_digit_number(time[0], time[1]) >= 0 && time[2] == ':' && is_digit(time[3]))
-        return TimeProblem::one_digit_minute;
-    if (size != 5 || time[2] != ':')
-        return TimeProblem::form;
-    const int hour = two_digit_number(time[0], time[1]);
-    const int minute = two_digit_number(time[3], time[4]);
-    if (hour < 0 || minute < 0)
-        return TimeProblem::form;
-    if (hour > 23)
-        return TimeProblem::hour_range;
-    if (minute > 59)
-        return TimeProblem::minute_range;
-    return TimeProblem::none;
+    const TimeFailure failure = time_failure(time);
+    return { failure, time_message(failure) };
 }
 
 bool passes_day(const std::string& days, int day)

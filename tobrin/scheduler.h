@@ -47,20 +47,21 @@ struct StartRecord {
 };
 
 // Why a time can never match a minute.
-enum class TimeProblem {
-    none,
-    blank_around, // a blank before or after the time
-    upper_case_hourly, // "XX:45": only lower-case "xx" means every hour
-    hourly_minute, // the last two characters of an "xx" time are no minute 00 to 59
-    one_digit_hour, // "9:30"
-    one_digit_minute, // "09:5"
-    hour_range, // "25:00"
-    minute_range, // "14:60"
-    form, // anything else that is not "hh:mm"
+enum class TimeFailure {
+    None,
+    BlankAround, // a blank before or after the time
+    UpperCaseHourly, // "XX:45": only lower-case "xx" means every hour
+    HourlyMinute, // the last two characters of an "xx" time are no minute 00 to 59
+    OneDigitHour, // "9:30"
+    OneDigitMinute, // "09:5"
+    HourRange, // "25:00"
+    MinuteRange, // "14:60"
+    Form, // anything else that is not "hh:mm"
 };
 
-// The problem of a non-empty time; none for a time that matches some minute.
-TimeProblem time_problem(const std::string& time);
+// The problem of a non-empty time, with a message that says how to write it;
+// ok() for a time that matches some minute, and for an empty one.
+common::Outcome<TimeFailure> check_time(const std::string& time);
 
 // Passes when days is "" or holds the one-digit text of day (1 = Sunday).
 bool passes_day(const std::string& days, int day);

@@ -23,62 +23,62 @@ bool data_file_exists(const std::string& path)
 
 namespace {
 
-// The reason shown beneath the fixed file message: only a file refused for
-// what it is says why, as the fixed message alone reads as if the file were
-// merely damaged.
-std::string refusal(common::FileProblem problem, const std::string& message)
+// The fixed message, and beneath it the reason when the file was refused for
+// what it is.
+std::string message_for(common::FileFailure problem, const std::string& reason)
 {
-    return common::is_refusal(problem) ? message : std::string {};
+    if (!common::is_refusal(problem))
+        return data_file_error;
+    return data_file_error + std::string("\r\n") + reason;
 }
 
 } // namespace
 
-bool save_data_file(
-    const std::string& path, const std::string& name_line, const TransformerData& data, std::string* error)
+DataFileOutcome save_data_file(
+    const std::string& path, const std::string& name_line, const TransformerData& data)
 {
     common::AtomicFile file(path);
     file.write_line(name_line);
     for (const auto& field : data.fields)
         file.write_line(field);
     file.write_line(data.mains.bytes());
-    const bool saved = file.commit();
-    if (error != nullptr)
-        *error = refusal(file.problem(), file.error());
-    return saved;
+    if (!file.commit())
+        return common::failed(DataFileFailure::NotSaved, message_for(file.failure(), file.message()));
+    return {};
 }
 
-std::optional<LoadedData> load_data_file(const std::string& path, std::string* error)
+LoadedData load_data_file(const std::string& path)
 {
-    std::string reason;
-    std::optional<LoadedData> loaded = [&]() -> std::optional<LoadedData> {
-        common::TextReader reader;
-        if (!reader.open(path, common::settings_file_limits)) {
-            reason = refusal(reader.problem(), reader.error());
-            return std::nullopt;
-        }
-        LoadedData read;
-        std::string line;
-        if (reader.read_line(line)) {
-            while (read.fields.size() < data_field_count && reader.read_line(line)) {
-                double value = common::lenient_number(line);
-                // Saved again, such a field would be written as a word that
-                // loads back as 0.
-                if (!std::isfinite(value)) {
-                    reason = "Line " + std::to_string(read.fields.size() + 2) + " of " + path + ", \"" + line
-                        + "\", is a number too large to hold.";
-                    return read;
-                }
-                read.fields.push_back(common::general_text(value));
-            }
-            if (read.fields.size() == data_field_count && reader.read_line(line))
-                read.mains = common::ByteText::from_bytes(line);
-        }
-        reason = refusal(reader.problem(), reader.error());
+    LoadedData read;
+    common::TextReader reader;
+    if (!reader.open(path, common::settings_file_limits)) {
+        read.failure = DataFileFailure::NotOpened;
+        read.message = message_for(reader.failure(), reader.message());
         return read;
-    }();
-    if (error != nullptr)
-        *error = reason;
-    return loaded;
+    }
+    std::string line;
+    if (reader.read_line(line)) {
+        while (read.fields.size() < data_field_count && reader.read_line(line)) {
+            double value = common::lenient_number(line);
+            // Saved again, such a field would be written as a word that
+            // loads back as 0.
+            if (!std::isfinite(value)) {
+                read.failure = DataFileFailure::NumberTooLarge;
+                read.message = data_file_error + std::string("\r\n") + "Line "
+                    + std::to_string(read.fields.size() + 2) + " of " + path + ", \"" + line
+                    + "\", is a number too large to hold.";
+                return read;
+            }
+            read.fields.push_back(common::general_text(value));
+        }
+        if (read.fields.size() == data_field_count && reader.read_line(line))
+            read.mains = common::ByteText::from_bytes(line);
+    }
+    if (!read.mains) {
+        read.failure = DataFileFailure::Incomplete;
+        read.message = message_for(reader.failure(), reader.message());
+    }
+    return read;
 }
 
 } // namespace transformer

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/byte_text.h"
+#include "common/outcome.h"
 
 #include <array>
 #include <optional>
@@ -23,13 +24,29 @@ struct TransformerData {
     common::ByteText mains;
 };
 
+// The message of every failed load or save; beneath it, on a line of its
+// own, comes the reason when the file was refused for what it is or holds a
+// number too large, as the message alone reads as if the file were merely
+// damaged.
+inline constexpr const char* data_file_error = "Error in transformer file";
+
+enum class DataFileFailure {
+    None,
+    NotOpened, // missing, unreadable, or refused for what it is
+    Incomplete, // fewer than eleven lines, or a line beyond the limits
+    NumberTooLarge, // a field holds a number too large to hold (1e999)
+    NotSaved, // not written, or refused, with any old file left as it was
+};
+
+using DataFileOutcome = common::Outcome<DataFileFailure>;
+
 // What a load gives: the field lines read so far, each already converted to
 // its number's general text, and the mains line byte for byte when the file
-// got that far. A short file gives fewer fields and no mains text.
-struct LoadedData {
+// got that far. A short file gives fewer fields and no mains text; only a
+// complete one is ok().
+struct LoadedData : DataFileOutcome {
     std::vector<std::string> fields;
     std::optional<common::ByteText> mains;
-    bool complete() const { return fields.size() == data_field_count && mains.has_value(); }
 };
 
 // The typed name, with ".tra" added unless it holds ".tra" anywhere
@@ -40,20 +57,20 @@ std::string data_file_name(std::string_view typed);
 bool data_file_exists(const std::string& path);
 
 // Writes the name line and the data beside the target and renames it over the
-// target only when every line was written: false leaves any old file intact.
-// An existing file that may not be written is left alone, and false returned.
-// On false, error (when given) gets the reason for a target refused for what
-// it is (a link another user planted, a FIFO or device), and "" otherwise.
-bool save_data_file(const std::string& path, const std::string& name_line, const TransformerData& data,
-    std::string* error = nullptr);
+// target only when every line was written: a failure leaves any old file
+// intact. An existing file that may not be written is left alone too. A target
+// refused for what it is (a link another user planted, a FIFO or device) has
+// its reason in the message.
+DataFileOutcome save_data_file(
+    const std::string& path, const std::string& name_line, const TransformerData& data);
 
-// No value when the file cannot be opened. The first line is skipped; lines
+// No fields when the file cannot be opened. The first line is skipped; lines
 // after the eleventh are ignored. A file above the size or line-length limit
 // of a settings file stops the load where it was found, and so does a field
 // whose number is too large to hold (such as 1e999): the fields before it are
-// given. error (when given) gets the reason for the user in these cases and
-// for a file refused for what it is (a planted link, a FIFO or device), and
-// "" otherwise (a missing or merely short file has no reason beyond itself).
-std::optional<LoadedData> load_data_file(const std::string& path, std::string* error = nullptr);
+// given. The message has the reason in these cases and for a file refused for
+// what it is (a planted link, a FIFO or device); a missing or merely short
+// file has no reason beyond itself.
+LoadedData load_data_file(const std::string& path);
 
 } // namespace transformer

@@ -190,20 +190,17 @@ void SelectFileWindow::do_it_click()
                    QStringLiteral("Vandra Transformer"), common::MessageButtons::YesNo)
                 == common::MessageResult::No)
             return;
-        std::string reason;
-        if (!save_data_file(path, name, m_fields.input_texts(), &reason))
-            return fail(reason);
+        const DataFileOutcome saved = save_data_file(path, name, m_fields.input_texts());
+        if (!saved.ok())
+            return fail(saved.message);
     }
     if (m_mode == FileMode::Load) {
-        std::string reason;
-        std::optional<LoadedData> loaded = load_data_file(path, &reason);
-        if (!loaded)
-            return fail(reason);
-        for (size_t i = 0; i < loaded->fields.size(); ++i)
-            m_fields.set_input_text(int(i), loaded->fields[i]);
-        if (!loaded->complete())
-            return fail(reason);
-        m_fields.set_mains_text(*loaded->mains);
+        const LoadedData loaded = load_data_file(path);
+        for (size_t i = 0; i < loaded.fields.size(); ++i)
+            m_fields.set_input_text(int(i), loaded.fields[i]);
+        if (!loaded.ok())
+            return fail(loaded.message);
+        m_fields.set_mains_text(*loaded.mains);
         if (!m_fields.refresh_equivalent_load())
             return fail();
     }
@@ -211,13 +208,9 @@ void SelectFileWindow::do_it_click()
     close();
 }
 
-void SelectFileWindow::fail(const std::string& reason)
+void SelectFileWindow::fail(const std::string& message)
 {
-    // The fixed message, and beneath it why, when the file itself was refused.
-    QString text = QStringLiteral("Error in transformer file");
-    if (!reason.empty())
-        text += QStringLiteral("\r\n") + common::to_qt(reason);
-    common::show_message(this, text, QStringLiteral("transformer"));
+    common::show_message(this, common::to_qt(message), QStringLiteral("transformer"));
     close();
 }
 

@@ -58,7 +58,7 @@ private:
     void fill_drives();
     void fill_folders();
     void fill_files();
-    void fail(const std::string& reason = {});
+    void fail(const std::string& message = data_file_error);
 
     DataFileFields& m_fields;
     const FileMode& m_mode;

@@ -73,8 +73,8 @@ TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
 {
     Folders folders { m_share, m_data_home + "/bogus" };
     std::filesystem::permissions(m_share + "/" + html_file, std::filesystem::perms::owner_read);
-    std::string message;
-    ASSERT_TRUE(seed_working_folder(folders, message)) << message;
+    const auto seeded = seed_working_folder(folders);
+    ASSERT_TRUE(seeded.ok()) << seeded.message;
     for (const char* name : word_files)
         EXPECT_EQ(bytes_of(folders.working + "/" + name), std::string("shipped ") + name) << name;
     auto perms = std::filesystem::status(folders.working + "/" + html_file).permissions();
@@ -84,7 +84,7 @@ TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
     // An edited file stays; a deleted one comes back from the shipped files.
     put_bytes(folders.working + "/" + basewords_file, "my own phrases");
     std::filesystem::remove(folders.working + "/" + random_file);
-    ASSERT_TRUE(seed_working_folder(folders, message)) << message;
+    ASSERT_TRUE(seed_working_folder(folders).ok());
     EXPECT_EQ(bytes_of(folders.working + "/" + basewords_file), "my own phrases");
     EXPECT_EQ(bytes_of(folders.working + "/" + random_file), std::string("shipped ") + random_file);
 }
@@ -93,13 +93,13 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
 {
     TemporaryFolder build_tree;
     build_tree.write(words_file, "alpha\n");
-    std::string message;
-    ASSERT_TRUE(seed_working_folder({ build_tree.path(), build_tree.path() }, message));
+    ASSERT_TRUE(seed_working_folder({ build_tree.path(), build_tree.path() }).ok());
     EXPECT_EQ(build_tree.names(), std::vector<std::string> { words_file });
 
     std::filesystem::create_directories(m_root.file("home"));
     put_bytes(m_root.file("home/file"), "in the way");
     Folders blocked { m_share, m_root.file("home/file/bogus") };
-    EXPECT_FALSE(seed_working_folder(blocked, message));
-    EXPECT_THAT(message, ::testing::HasSubstr(m_root.file("home/file/bogus")));
+    const auto seeded = seed_working_folder(blocked);
+    EXPECT_EQ(seeded.failure, SeedFailure::FolderNotMade);
+    EXPECT_THAT(seeded.message, ::testing::HasSubstr(m_root.file("home/file/bogus")));
 }

@@ -62,8 +62,8 @@ struct PageFiles : ::testing::Test {
     }
     std::string run(common::RandomSource& random, PageInputs inputs = {})
     {
-        RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
-        EXPECT_TRUE(result.ok) << result.message;
+        RunOutcome result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+        EXPECT_TRUE(result.ok()) << result.message;
         return m_folder.read(inputs.page_name);
     }
 };
@@ -173,8 +173,8 @@ TEST_F(PageFiles, GeneratedNamesStayWithinTheirLengthsAndCharacters)
     PageInputs inputs;
     inputs.paragraphs = "60";
     inputs.random_names = true;
-    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
-    ASSERT_TRUE(result.ok) << result.message;
+    RunOutcome result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+    ASSERT_TRUE(result.ok()) << result.message;
     std::string page = m_folder.read(inputs.page_name);
     std::regex link("mailto:([^@\"]*)@");
     size_t shortest = 99, longest = 0, links = 0;
@@ -216,7 +216,7 @@ TEST(PageSeparators, TheLastSentenceEndsWithASpaceOnlyInEveryQthParagraph)
         ConstantRandom random(0.9);
         PageInputs inputs;
         inputs.paragraphs = row.paragraphs;
-        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok);
+        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok());
         EXPECT_EQ(folder.read(inputs.page_name), page_with_body(row.body)) << row.endings;
     }
 }
@@ -231,7 +231,7 @@ TEST(PageEndings, AnEmptyOrMissingBlockGivesNoSentences)
         common::Random random;
         PageInputs inputs;
         inputs.paragraphs = "25";
-        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok);
+        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok());
         EXPECT_EQ(folder.read(inputs.page_name), page_with_body("")) << html;
     }
 }
@@ -270,8 +270,8 @@ TEST(PageTables, FilesFillTheirTablesWithinTheirBounds)
         folder.write(random_file, row.random);
         folder.write(html_file, row.html);
         PageTables tables;
-        std::string message;
-        ASSERT_TRUE(load_tables(folder.path(), tables, message)) << row.what;
+        const auto loaded = load_tables(folder.path(), tables);
+        ASSERT_TRUE(loaded.ok()) << row.what << loaded.message;
         EXPECT_EQ(tables.phrase_count, row.phrase_count) << row.what;
         EXPECT_EQ(tables.word_count, row.word_count) << row.what;
         EXPECT_EQ(tables.ending_count, row.ending_count) << row.what;
@@ -304,7 +304,7 @@ TEST(PagePhrases, TheFirstLineAndCommentsAreNeverShown)
         random.seed(7.0);
         PageInputs inputs;
         inputs.paragraphs = "30";
-        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok);
+        ASSERT_TRUE(write_page(folder.path(), inputs, random, clock_dec_06).ok());
         std::string page = folder.read(inputs.page_name);
         EXPECT_EQ(page.find(row.hidden), std::string::npos) << row.basewords;
         EXPECT_NE(page.find("w1"), std::string::npos) << "sentences were written";
@@ -338,8 +338,10 @@ TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
         PageInputs inputs;
         inputs.page_name = row.name;
         inputs.paragraphs = row.paragraphs;
-        RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
-        EXPECT_FALSE(result.ok) << row.name;
+        RunOutcome result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+        EXPECT_EQ(result.failure,
+            std::string(row.paragraphs) == "1" ? RunFailure::BadPageName : RunFailure::TooManyParagraphs)
+            << row.name;
         EXPECT_THAT(result.message, ::testing::HasSubstr(row.message_part)) << row.name;
         EXPECT_EQ(m_folder.names(), before) << row.name;
         EXPECT_EQ(random.draws(), 0) << row.name;
@@ -357,8 +359,8 @@ TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
                 other.write(name, m_folder.read(name));
         }
         ConstantRandom random(0.5);
-        RunResult result = write_page(other.path(), {}, random, clock_dec_06);
-        EXPECT_FALSE(result.ok) << missing;
+        RunOutcome result = write_page(other.path(), {}, random, clock_dec_06);
+        EXPECT_EQ(result.failure, RunFailure::WordFileUnreadable) << missing;
         std::string hint = missing == std::string(random_file)
             ? " File > Randomise Wordfile makes a new one from words.txt."
             : "";
@@ -375,8 +377,8 @@ TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
     ConstantRandom random(0.5);
     PageInputs inputs;
     inputs.page_name = "taken.html";
-    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
-    EXPECT_FALSE(result.ok);
+    RunOutcome result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.message,
         "The page " + m_folder.file("taken.html") + " cannot be written: a folder has that name.");
     EXPECT_EQ(m_folder.names(), before);
@@ -425,8 +427,8 @@ TEST(PageEncoding, WordFilesInUTF8OrLatin1GiveTheSamePageInItsCodePage)
         ScriptedRandom random { 0.5, 0.9, 0, 0, 0, 0, 0.5, 0, row.threshold };
         PageInputs inputs;
         inputs.paragraphs = "1";
-        RunResult result = write_page(folder.path(), inputs, random, clock_dec_06);
-        ASSERT_TRUE(result.ok) << result.message;
+        RunOutcome result = write_page(folder.path(), inputs, random, clock_dec_06);
+        ASSERT_TRUE(result.ok()) << result.message;
         EXPECT_EQ(folder.read(inputs.page_name), page_with_body(row.body)) << row.what;
         EXPECT_EQ(random.left(), 0u) << row.what;
     }
@@ -453,8 +455,8 @@ TEST_F(PageFiles, APageIsNeverWrittenThroughALink)
     ConstantRandom random(0.5);
     PageInputs inputs;
     inputs.page_name = "linked.html";
-    RunResult result = write_page(m_folder.path(), inputs, random, clock_dec_06);
-    EXPECT_FALSE(result.ok);
+    RunOutcome result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+    EXPECT_EQ(result.failure, RunFailure::LinkInTheWay);
     EXPECT_THAT(result.message, ::testing::HasSubstr("a link has that name"));
     EXPECT_EQ(elsewhere.read("precious.txt"), "keep me");
     EXPECT_TRUE(std::filesystem::is_symlink(m_folder.file("linked.html")));
@@ -482,11 +484,11 @@ TEST_F(PageFiles, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
     inputs.paragraphs = "250";
     common::Random random;
     std::vector<int> seen;
-    RunResult finished = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
+    RunOutcome finished = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
         seen.push_back(percent);
         return true;
     });
-    ASSERT_TRUE(finished.ok) << finished.message;
+    ASSERT_TRUE(finished.ok()) << finished.message;
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "each percent once";
@@ -495,11 +497,11 @@ TEST_F(PageFiles, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
 
     m_folder.write("filename.html", "old page");
     int calls = 0;
-    RunResult stopped = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
+    RunOutcome stopped = write_page(m_folder.path(), inputs, random, clock_dec_06, [&](int percent) {
         ++calls;
         return percent < 40;
     });
-    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.failure, RunFailure::Stopped);
     EXPECT_THAT(stopped.message, ::testing::HasSubstr("stopped"));
     EXPECT_EQ(calls, 40) << "no call after the one that stopped it";
     EXPECT_EQ(m_folder.read("filename.html"), "old page");

@@ -56,8 +56,8 @@ TEST(Randomiser, SmallWordListsGiveTheirOneDrawableLine)
         TemporaryFolder folder;
         folder.write(words_file, row.words);
         common::Random random;
-        RunResult result = randomise_words(folder.path(), random);
-        ASSERT_TRUE(result.ok) << result.message;
+        RunOutcome result = randomise_words(folder.path(), random);
+        ASSERT_TRUE(result.ok()) << result.message;
         std::string text = folder.read(random_file);
         auto lines = crlf_lines(text);
         ASSERT_EQ(lines.size(), 2000u) << row.words;
@@ -78,7 +78,7 @@ TEST(Randomiser, WritesTheSameLinesAsReadingTheFileAgainForEveryDraw)
     for (double seed : { 1.0, 0.123456789 }) {
         common::Random random;
         random.seed(seed);
-        ASSERT_TRUE(randomise_words(folder.path(), random).ok);
+        ASSERT_TRUE(randomise_words(folder.path(), random).ok());
         common::Random again;
         again.seed(seed);
         auto expected = reread_extract(folder.file(words_file), again);
@@ -96,14 +96,14 @@ TEST(Randomiser, ARunReplacesTheExtractAndDrawsFromTheWholeList)
         old_extract += "old\r\n";
     folder.write(random_file, old_extract);
     ConstantRandom high(0.99);
-    ASSERT_TRUE(randomise_words(folder.path(), high).ok);
+    ASSERT_TRUE(randomise_words(folder.path(), high).ok());
     EXPECT_EQ(high.draws(), 2000);
     auto lines = crlf_lines(folder.read(random_file));
     ASSERT_EQ(lines.size(), 2000u);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "gamma"), 2000) << "position floor(3 * 0.99 + 1) = 3";
 
     ConstantRandom low(0.2);
-    ASSERT_TRUE(randomise_words(folder.path(), low).ok);
+    ASSERT_TRUE(randomise_words(folder.path(), low).ok());
     lines = crlf_lines(folder.read(random_file));
     ASSERT_EQ(lines.size(), 2000u) << "a second run does not add to the first";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "alpha"), 2000);
@@ -114,16 +114,16 @@ TEST(Randomiser, FailuresNameTheFileAndKeepTheOldExtract)
     TemporaryFolder folder;
     folder.write(random_file, "kept\r\n");
     ConstantRandom random(0.5);
-    RunResult missing = randomise_words(folder.path(), random);
-    EXPECT_FALSE(missing.ok);
+    RunOutcome missing = randomise_words(folder.path(), random);
+    EXPECT_EQ(missing.failure, RunFailure::WordFileUnreadable);
     EXPECT_EQ(missing.message, "The file " + folder.file(words_file) + " cannot be read.");
     EXPECT_EQ(folder.read(random_file), "kept\r\n");
 
     TemporaryFolder blocked;
     blocked.write(words_file, "alpha\nbeta\n");
     std::filesystem::create_directory(blocked.file(random_file));
-    RunResult unwritable = randomise_words(blocked.path(), random);
-    EXPECT_FALSE(unwritable.ok);
+    RunOutcome unwritable = randomise_words(blocked.path(), random);
+    EXPECT_EQ(unwritable.failure, RunFailure::NotWritten);
     EXPECT_EQ(unwritable.message, "The file " + blocked.file(random_file) + " cannot be written.");
     EXPECT_EQ(blocked.names(), (std::vector<std::string> { random_file, words_file }));
 }
@@ -151,8 +151,8 @@ TEST(Randomiser, HostileWordListsAreRefusedAtOnceAndTheExtractKept)
             folder.write(
                 words_file, "alpha\nbeta\n" + std::string(words_limits.max_line + 1, 'w') + "\ngamma\n");
         ConstantRandom random(0.5);
-        RunResult result = randomise_words(folder.path(), random);
-        EXPECT_FALSE(result.ok) << row.what;
+        RunOutcome result = randomise_words(folder.path(), random);
+        EXPECT_EQ(result.failure, RunFailure::WordFileUnreadable) << row.what;
         EXPECT_THAT(result.message, ::testing::HasSubstr(folder.file(words_file))) << row.what;
         EXPECT_THAT(result.message, ::testing::HasSubstr(row.message_part)) << row.what;
         EXPECT_EQ(folder.read(random_file), "kept\r\n") << row.what;
@@ -166,7 +166,7 @@ TEST(Randomiser, AWordListAtItsLongestLineIsUsed)
     std::string longest(words_limits.max_line, 'w');
     folder.write(words_file, longest + "\r\nlast\n");
     common::Random random;
-    ASSERT_TRUE(randomise_words(folder.path(), random).ok);
+    ASSERT_TRUE(randomise_words(folder.path(), random).ok());
     auto lines = crlf_lines(folder.read(random_file));
     ASSERT_EQ(lines.size(), 2000u);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), longest), 2000);

@@ -113,7 +113,7 @@ const std::regex reserved_ending(
 std::vector<std::string> data_lines(const std::string& name)
 {
     std::vector<std::string> lines;
-    EXPECT_TRUE(common::read_all_lines(data_dir + "/" + name, lines)) << name;
+    EXPECT_TRUE(common::read_all_lines(data_dir + "/" + name, lines).ok()) << name;
     return lines;
 }
 
@@ -166,8 +166,8 @@ TEST(ShippedFiles, HoldWhatThePagesNeed)
         EXPECT_EQ(phrase.find_first_of("<>&\""), std::string::npos) << phrase;
 
     PageTables tables;
-    std::string message;
-    ASSERT_TRUE(load_tables(data_dir, tables, message)) << message;
+    const auto loaded = load_tables(data_dir, tables);
+    ASSERT_TRUE(loaded.ok()) << loaded.message;
     EXPECT_GE(tables.ending_count, 20);
     EXPECT_LE(tables.ending_count, 101);
     for (int i = 0; i < tables.ending_count; ++i)
@@ -205,8 +205,8 @@ TEST(ShippedFiles, AHundredParagraphPageReadsAsHtmlWithValidAddresses)
         PageInputs inputs;
         inputs.paragraphs = "100";
         inputs.random_names = random_names;
-        RunResult result = write_page(folder.path(), inputs, random, clock);
-        ASSERT_TRUE(result.ok) << result.message;
+        RunOutcome result = write_page(folder.path(), inputs, random, clock);
+        ASSERT_TRUE(result.ok()) << result.message;
         std::string page = folder.read(inputs.page_name);
 
         EXPECT_EQ(html_problem(page), "") << "random names " << random_names;

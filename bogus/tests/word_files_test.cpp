@@ -29,12 +29,11 @@ TEST(WordFileReading, RefusesWhatIsNoPlainFileOrBreaksTheLimits)
              Row { "zero.txt", "not a plain text file" }, Row { "folder.txt", "not a plain text file" },
              Row { "large.txt", "too large" }, Row { "long.txt", "Line 2 of the file" },
              Row { "long-last.txt", "Line 2 of the file" } }) {
-        std::string bytes = "untouched";
-        std::string message;
-        EXPECT_FALSE(read_word_file(folder.file(row.name), small, bytes, message)) << row.name;
-        EXPECT_THAT(message, ::testing::HasSubstr(folder.file(row.name))) << row.name;
-        EXPECT_THAT(message, ::testing::HasSubstr(row.message_part)) << row.name;
-        EXPECT_EQ(bytes, "untouched") << row.name;
+        const WordFile file = read_word_file(folder.file(row.name), small);
+        EXPECT_FALSE(file.ok()) << row.name;
+        EXPECT_THAT(file.message, ::testing::HasSubstr(folder.file(row.name))) << row.name;
+        EXPECT_THAT(file.message, ::testing::HasSubstr(row.message_part)) << row.name;
+        EXPECT_EQ(file.bytes, "") << row.name;
     }
 }
 
@@ -51,10 +50,9 @@ TEST(WordFileReading, ReadsFilesAtTheirLimitsWholeAndThroughLinks)
     folder.write("edge.txt", text);
     std::filesystem::create_symlink(folder.file("edge.txt"), folder.file("link.txt"));
     for (const char* name : { "edge.txt", "link.txt" }) {
-        std::string bytes;
-        std::string message;
-        EXPECT_TRUE(read_word_file(folder.file(name), small, bytes, message)) << name << ": " << message;
-        EXPECT_EQ(bytes, text) << name;
+        const WordFile file = read_word_file(folder.file(name), small);
+        EXPECT_TRUE(file.ok()) << name << ": " << file.message;
+        EXPECT_EQ(file.bytes, text) << name;
     }
 }
 
@@ -166,12 +164,10 @@ TEST(WordFileReading, FindsTheFirstLineOverTheLimitWhereverItIs)
     TemporaryFolder folder;
     for (const Row& row : rows) {
         folder.write("lines.txt", row.text);
-        std::string bytes;
-        std::string message;
-        bool read = read_word_file(folder.file("lines.txt"), small, bytes, message);
-        EXPECT_EQ(read, row.long_line == 0) << row.text << message;
+        const WordFile file = read_word_file(folder.file("lines.txt"), small);
+        EXPECT_EQ(file.ok(), row.long_line == 0) << row.text << file.message;
         if (row.long_line != 0) {
-            EXPECT_THAT(message, ::testing::StartsWith("Line " + std::to_string(row.long_line) + " of"))
+            EXPECT_THAT(file.message, ::testing::StartsWith("Line " + std::to_string(row.long_line) + " of"))
                 << row.text;
         }
     }

@@ -77,7 +77,7 @@ TEST_F(TextFileTest, MissingFileOrFolderFailsToOpen)
     EXPECT_FALSE(reader.open(path("missing.txt")));
     EXPECT_FALSE(reader.open(m_folder.path()));
     std::vector<std::string> lines;
-    EXPECT_FALSE(read_all_lines(path("missing.txt"), lines));
+    EXPECT_FALSE(read_all_lines(path("missing.txt"), lines).ok());
 }
 
 TEST_F(TextFileTest, AppendCreatesAndThenAppends)
@@ -115,7 +115,7 @@ TEST_F(TextFileTest, AtomicSaveReplacesOnlyWhenCommitted)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator {}), 1)
         << "the temporary file is removed";
 
-    ASSERT_TRUE(save_lines_atomically(path("d.txt"), { "x", "y" }));
+    ASSERT_TRUE(save_lines_atomically(path("d.txt"), { "x", "y" }).ok());
     EXPECT_EQ(bytes_of(path("d.txt")), "x\r\ny\r\n");
 }
 
@@ -125,7 +125,7 @@ TEST_F(TextFileTest, AtomicSaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
         GTEST_SKIP() << "root writes anywhere; covered by the missing-folder case";
     put_bytes(path("e.txt"), "old\r\n");
     fs::permissions(m_folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(save_lines_atomically(path("e.txt"), { "new" }));
+    EXPECT_FALSE(save_lines_atomically(path("e.txt"), { "new" }).ok());
     fs::permissions(m_folder.path(), fs::perms::owner_all);
     EXPECT_EQ(bytes_of(path("e.txt")), "old\r\n");
 }
@@ -134,7 +134,7 @@ TEST_F(TextFileTest, AtomicSaveThroughALinkWritesTheFileItPointsTo)
 {
     put_bytes(path("real.txt"), "old\r\n");
     fs::create_symlink("real.txt", path("link.txt"));
-    ASSERT_TRUE(save_lines_atomically(path("link.txt"), { "new" }));
+    ASSERT_TRUE(save_lines_atomically(path("link.txt"), { "new" }).ok());
     EXPECT_TRUE(fs::is_symlink(path("link.txt"))) << "the link stays a link";
     EXPECT_EQ(bytes_of(path("real.txt")), "new\r\n");
 }
@@ -154,7 +154,7 @@ TEST_F(TextFileTest, AtomicSaveRefusesAFileTheUserMayNotWrite)
 TEST_F(TextFileTest, AtomicSaveOfALongestNameFits)
 {
     std::string name(255, 'n');
-    ASSERT_TRUE(save_lines_atomically(path(name), { "x" }));
+    ASSERT_TRUE(save_lines_atomically(path(name), { "x" }).ok());
     EXPECT_EQ(bytes_of(path(name)), "x\r\n");
 }
 
@@ -169,7 +169,7 @@ TEST_F(TextFileTest, AtomicSaveIntoAMissingFolderFails)
 TEST_F(TextFileTest, AtomicSaveOntoADirectoryFailsAndLeavesIt)
 {
     fs::create_directory(path("target"));
-    EXPECT_FALSE(save_lines_atomically(path("target"), { "x" }));
+    EXPECT_FALSE(save_lines_atomically(path("target"), { "x" }).ok());
     EXPECT_TRUE(fs::is_directory(path("target")));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator {}), 1);
 }
@@ -202,41 +202,43 @@ TEST_F(TextFileTest, ReaderTakesOnlyRegularFilesWithinTheirLimits)
 
     struct Case {
         const char* name;
-        FileProblem at_open;
-        FileProblem after_reading;
+        FileFailure at_open;
+        FileFailure after_reading;
         size_t lines;
     };
     const Case cases[] = {
-        { "plain", FileProblem::none, FileProblem::none, 2 },
-        { "to-plain", FileProblem::none, FileProblem::none, 2 },
-        { "at-size", FileProblem::none, FileProblem::none, 64 },
-        { "long-line", FileProblem::none, FileProblem::line_too_long, 1 },
-        { "large", FileProblem::too_large, FileProblem::too_large, 0 },
-        { "missing", FileProblem::missing, FileProblem::missing, 0 },
-        { "to-nothing", FileProblem::missing, FileProblem::missing, 0 },
-        { "fifo", FileProblem::not_regular, FileProblem::not_regular, 0 },
-        { "to-fifo", FileProblem::not_regular, FileProblem::not_regular, 0 },
-        { "to-zero", FileProblem::not_regular, FileProblem::not_regular, 0 },
-        { "folder", FileProblem::not_regular, FileProblem::not_regular, 0 },
-        { "loop-a", FileProblem::unreadable, FileProblem::unreadable, 0 },
+        { "plain", FileFailure::None, FileFailure::None, 2 },
+        { "to-plain", FileFailure::None, FileFailure::None, 2 },
+        { "at-size", FileFailure::None, FileFailure::None, 64 },
+        { "long-line", FileFailure::None, FileFailure::LineTooLong, 1 },
+        { "large", FileFailure::TooLarge, FileFailure::TooLarge, 0 },
+        { "missing", FileFailure::Missing, FileFailure::Missing, 0 },
+        { "to-nothing", FileFailure::Missing, FileFailure::Missing, 0 },
+        { "fifo", FileFailure::NotRegular, FileFailure::NotRegular, 0 },
+        { "to-fifo", FileFailure::NotRegular, FileFailure::NotRegular, 0 },
+        { "to-zero", FileFailure::NotRegular, FileFailure::NotRegular, 0 },
+        { "folder", FileFailure::NotRegular, FileFailure::NotRegular, 0 },
+        { "loop-a", FileFailure::Unreadable, FileFailure::Unreadable, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextReader reader;
-        EXPECT_EQ(reader.open(path(c.name), limits), c.at_open == FileProblem::none);
-        EXPECT_EQ(reader.problem(), c.at_open);
+        EXPECT_EQ(reader.open(path(c.name), limits), c.at_open == FileFailure::None);
+        EXPECT_EQ(reader.failure(), c.at_open);
         size_t lines = 0;
         std::string line;
         while (reader.read_line(line))
             ++lines;
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(reader.problem(), c.after_reading);
-        EXPECT_EQ(reader.error().empty(), c.after_reading == FileProblem::none);
+        EXPECT_EQ(reader.failure(), c.after_reading);
+        EXPECT_EQ(reader.message().empty(), c.after_reading == FileFailure::None);
         EXPECT_TRUE(reader.at_end());
 
         std::vector<std::string> all { "kept" };
-        EXPECT_EQ(read_all_lines(path(c.name), all, limits), c.after_reading == FileProblem::none);
-        if (c.after_reading != FileProblem::none) {
+        const FileOutcome read = read_all_lines(path(c.name), all, limits);
+        EXPECT_EQ(read.failure, c.after_reading);
+        EXPECT_EQ(read.message.empty(), read.ok());
+        if (c.after_reading != FileFailure::None) {
             EXPECT_EQ(all, std::vector<std::string> { "kept" }) << "a refused file gives no lines";
         }
     }
@@ -247,7 +249,7 @@ TEST_F(TextFileTest, ReaderRefusesDevicesByName)
     for (const char* device : { "/dev/zero", "/dev/null", "/dev/tty" }) {
         TextReader reader;
         EXPECT_FALSE(reader.open(device)) << device;
-        EXPECT_EQ(reader.problem(), FileProblem::not_regular) << device;
+        EXPECT_EQ(reader.failure(), FileFailure::NotRegular) << device;
     }
 }
 
@@ -258,12 +260,12 @@ TEST_F(TextFileTest, MessagesNameTheFileAndTheLimit)
     reader.open(path("big.tra"), { 1u << 20, 10 });
     std::string line;
     EXPECT_FALSE(reader.read_line(line));
-    EXPECT_NE(reader.error().find(path("big.tra")), std::string::npos) << reader.error();
-    EXPECT_NE(reader.error().find("10 characters"), std::string::npos) << reader.error();
+    EXPECT_NE(reader.message().find(path("big.tra")), std::string::npos) << reader.message();
+    EXPECT_NE(reader.message().find("10 characters"), std::string::npos) << reader.message();
 
     reader.open(path("big.tra"), { 50, 1000 });
-    EXPECT_NE(reader.error().find(path("big.tra")), std::string::npos) << reader.error();
-    EXPECT_EQ(reader.problem(), FileProblem::too_large);
+    EXPECT_NE(reader.message().find(path("big.tra")), std::string::npos) << reader.message();
+    EXPECT_EQ(reader.failure(), FileFailure::TooLarge);
 }
 
 // The writer a log goes through: a FIFO or a device in the log's place fails
@@ -281,7 +283,7 @@ TEST_F(TextFileTest, WriterRefusesAnythingButARegularFileWithoutBlocking)
             SCOPED_TRACE(name);
             TextWriter writer;
             EXPECT_FALSE(writer.open(path(name), mode));
-            EXPECT_EQ(writer.problem(), FileProblem::not_regular);
+            EXPECT_EQ(writer.failure(), FileFailure::NotRegular);
             EXPECT_FALSE(writer.write_line("Error: 14:30  :  job"));
             EXPECT_FALSE(writer.close());
         }
@@ -308,7 +310,7 @@ TEST_F(TextFileTest, WriterReportsAFileThatCannotGrow)
     std::signal(SIGXFSZ, old_handler);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(written);
-    EXPECT_EQ(writer.problem(), FileProblem::write_failed);
+    EXPECT_EQ(writer.failure(), FileFailure::WriteFailed);
     EXPECT_FALSE(writer.close());
 }
 
@@ -353,16 +355,16 @@ TEST_F(TextFileTest, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
             ASSERT_EQ(lchown(link.c_str(), c.link_owner, 0), 0);
             TextReader reader;
             EXPECT_EQ(reader.open(file), !c.refused);
-            EXPECT_EQ(reader.problem(), c.refused ? FileProblem::link_refused : FileProblem::none);
+            EXPECT_EQ(reader.failure(), c.refused ? FileFailure::LinkRefused : FileFailure::None);
             if (c.refused) {
-                EXPECT_NE(reader.error().find("another user"), std::string::npos) << reader.error();
+                EXPECT_NE(reader.message().find("another user"), std::string::npos) << reader.message();
             }
             TextWriter writer;
             EXPECT_EQ(writer.open(file, WriteMode::Append), !c.refused);
             writer.close();
             AtomicFile save(file);
             EXPECT_EQ(save.ok(), !c.refused);
-            EXPECT_EQ(save.problem(), c.refused ? FileProblem::link_refused : FileProblem::none);
+            EXPECT_EQ(save.failure(), c.refused ? FileFailure::LinkRefused : FileFailure::None);
             save.write_line("saved");
             EXPECT_EQ(save.commit(), !c.refused);
             EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
@@ -384,7 +386,7 @@ TEST_F(TextFileTest, AtomicSaveRefusesLinksToSpecialFilesAndReplacesAFifoItself)
         SCOPED_TRACE(name);
         AtomicFile file(path(name));
         EXPECT_FALSE(file.ok());
-        EXPECT_EQ(file.problem(), FileProblem::not_regular);
+        EXPECT_EQ(file.failure(), FileFailure::NotRegular);
         EXPECT_FALSE(file.commit());
     }
     EXPECT_TRUE(fs::is_fifo(path("fifo")));
@@ -392,7 +394,7 @@ TEST_F(TextFileTest, AtomicSaveRefusesLinksToSpecialFilesAndReplacesAFifoItself)
     EXPECT_FALSE(fs::exists(path("nothing")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
-    ASSERT_TRUE(save_lines_atomically(path("fifo"), { "now a file" }));
+    ASSERT_TRUE(save_lines_atomically(path("fifo"), { "now a file" }).ok());
     EXPECT_TRUE(fs::is_regular_file(path("fifo")));
     EXPECT_EQ(bytes_of(path("fifo")), "now a file\r\n");
 }
@@ -402,7 +404,7 @@ TEST_F(TextFileTest, AtomicSaveRefusesLinksToSpecialFilesAndReplacesAFifoItself)
 TEST_F(TextFileTest, AtomicSaveKeepsThePermissionBits)
 {
     const mode_t mask = umask(022);
-    for (TemporaryKind kind : { TemporaryKind::unnamed_where_possible, TemporaryKind::named }) {
+    for (TemporaryKind kind : { TemporaryKind::UnnamedWherePossible, TemporaryKind::Named }) {
         for (mode_t mode : { 0600, 0640, 0664, 0755 | S_ISUID }) {
             SCOPED_TRACE(mode);
             put_bytes(path("kept.txt"), "old\r\n");
@@ -424,7 +426,7 @@ TEST_F(TextFileTest, AtomicSaveByRootKeepsTheOwnerAndGroup)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
-    for (TemporaryKind kind : { TemporaryKind::unnamed_where_possible, TemporaryKind::named }) {
+    for (TemporaryKind kind : { TemporaryKind::UnnamedWherePossible, TemporaryKind::Named }) {
         put_bytes(path("users.tra"), "old\r\n");
         ASSERT_EQ(chown(path("users.tra").c_str(), nobody, somebody), 0);
         AtomicFile file(path("users.tra"), kind);
@@ -440,7 +442,7 @@ TEST_F(TextFileTest, AtomicSaveGivesTheNameNewContentsAndLeavesOtherHardLinks)
 {
     put_bytes(path("a.txt"), "old\r\n");
     fs::create_hard_link(path("a.txt"), path("b.txt"));
-    ASSERT_TRUE(save_lines_atomically(path("a.txt"), { "new" }));
+    ASSERT_TRUE(save_lines_atomically(path("a.txt"), { "new" }).ok());
     EXPECT_EQ(bytes_of(path("a.txt")), "new\r\n");
     EXPECT_EQ(bytes_of(path("b.txt")), "old\r\n");
     EXPECT_EQ(info_of(path("a.txt")).st_nlink, 1u);
@@ -450,7 +452,7 @@ TEST_F(TextFileTest, AtomicSaveGivesTheNameNewContentsAndLeavesOtherHardLinks)
 // its own in the folder, and the old file as it was.
 TEST_F(TextFileTest, AKilledSaveLeavesNothingBehind)
 {
-    for (TemporaryKind kind : { TemporaryKind::unnamed_where_possible, TemporaryKind::named }) {
+    for (TemporaryKind kind : { TemporaryKind::UnnamedWherePossible, TemporaryKind::Named }) {
         put_bytes(path("d.txt"), "old\r\n");
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -470,7 +472,7 @@ TEST_F(TextFileTest, AKilledSaveLeavesNothingBehind)
         close(ready[0]);
         close(ready[1]);
         // The next save clears what a killed named save left.
-        ASSERT_TRUE(save_lines_atomically(path("e.txt"), { "e" }));
+        ASSERT_TRUE(save_lines_atomically(path("e.txt"), { "e" }).ok());
         EXPECT_EQ(entries(), (std::vector<std::string> { "d.txt", "e.txt" }));
         EXPECT_EQ(bytes_of(path("d.txt")), "old\r\n");
         fs::remove(path("e.txt"));
@@ -495,7 +497,7 @@ TEST_F(TextFileTest, ASaveClearsOnlyStaleTemporariesOfItsOwn)
         ASSERT_EQ(chown(path(".vandra-save-other1").c_str(), nobody, nobody), 0);
         expected.insert(expected.begin() + 3, ".vandra-save-other1");
     }
-    ASSERT_TRUE(save_lines_atomically(path("x.txt"), { "x" }));
+    ASSERT_TRUE(save_lines_atomically(path("x.txt"), { "x" }).ok());
     ::close(held);
     EXPECT_EQ(entries(), expected);
 }

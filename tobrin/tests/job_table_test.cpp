@@ -82,7 +82,7 @@ TEST(LoadJobs, AMissingFileLeavesTheTableAsItWas)
     TemporaryCurrentFolder folder;
     JobTable jobs;
     jobs[4].command = "kept";
-    EXPECT_EQ(load_jobs(jobs).failure, LoadFailure::missing);
+    EXPECT_EQ(load_jobs(jobs).failure, LoadFailure::Missing);
     JobTable expected;
     expected[4].command = "kept";
     EXPECT_EQ(jobs, expected);
@@ -115,7 +115,7 @@ TEST(LoadJobs, AFileThatIsThereButCannotBeReadIsReportedAndLeavesTheTable)
         JobTable jobs;
         jobs[2].command = "kept";
         const LoadOutcome outcome = load_jobs(jobs);
-        EXPECT_EQ(outcome.failure, LoadFailure::unreadable) << c.name;
+        EXPECT_EQ(outcome.failure, LoadFailure::Unreadable) << c.name;
         EXPECT_EQ(outcome.message, c.message) << c.name;
         EXPECT_EQ(values_of(jobs), padded({ "", "", "", "", "", "", "", "", "", "", "kept" })) << c.name;
     }
@@ -147,7 +147,7 @@ TEST(LoadJobs, AFileBeyondItsLimitsChangesNoRowAndSaysWhy)
         jobs[4].command = "kept";
         const JobTable before = jobs;
         const LoadOutcome outcome = load_jobs(jobs);
-        EXPECT_EQ(outcome.failure, LoadFailure::unreadable);
+        EXPECT_EQ(outcome.failure, LoadFailure::Unreadable);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(jobs, before);
     }
@@ -167,19 +167,19 @@ TEST(LoadJobs, BytesThatAreNotUtf8AreShownAsLatin1AndSavedBackAsTheyWere)
     EXPECT_EQ(jobs[0].command.shown(), "/opt/caf\xC3\xA9/run \xC3\xBC");
     EXPECT_EQ(jobs[1].command.shown(), "/opt/caf\xC3\xA9/run");
 
-    ASSERT_TRUE(save_jobs(jobs));
+    ASSERT_TRUE(save_jobs(jobs).ok());
     EXPECT_EQ(bytes_of("tobrin.ini"), file);
 
     // An option added to the Latin-1 command keeps the path's byte.
     jobs[0].command = jobs[0].command.edited("/opt/caf\xC3\xA9/run \xC3\xBC -q");
-    ASSERT_TRUE(save_jobs(jobs));
+    ASSERT_TRUE(save_jobs(jobs).ok());
     EXPECT_EQ(bytes_of("tobrin.ini").substr(0, 20), "/opt/caf\xE9/run \xFC -q\r\n");
 }
 
 TEST(SaveJobs, AFreshTableGivesFiftyEmptyLines)
 {
     TemporaryCurrentFolder folder;
-    ASSERT_TRUE(save_jobs(JobTable {}));
+    ASSERT_TRUE(save_jobs(JobTable {}).ok());
     std::string expected;
     for (int line = 0; line < 50; ++line)
         expected += "\r\n";
@@ -193,7 +193,7 @@ TEST(SaveJobs, WritesEveryValueExactlyAndLoadsItBack)
     JobTable jobs;
     jobs[0] = { "touch \"a b\" ", "09:30 ", "Y", "Min", "23456" };
     jobs[9] = { "last", "xx:45", "N", "Norm", "" };
-    ASSERT_TRUE(save_jobs(jobs));
+    ASSERT_TRUE(save_jobs(jobs).ok());
 
     std::string expected = "touch \"a b\" \r\n09:30 \r\nY\r\nMin\r\n23456\r\n";
     for (int line = 0; line < 40; ++line)
@@ -213,7 +213,9 @@ TEST(SaveJobs, AFileThatCannotBeReplacedIsReportedAndLeftAlone)
     put_bytes("tobrin.ini/inside", "x");
     JobTable jobs;
     jobs[0].command = "lost?";
-    EXPECT_FALSE(save_jobs(jobs));
+    const auto saved = save_jobs(jobs);
+    EXPECT_EQ(saved.failure, common::FileFailure::NotRegular);
+    EXPECT_NE(saved.message.find("tobrin.ini"), std::string::npos) << saved.message;
     EXPECT_EQ(bytes_of("tobrin.ini/inside"), "x");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
@@ -228,7 +230,7 @@ TEST(SaveJobs, AFileTheUserMayNotWriteIsNotReplaced)
         GTEST_SKIP() << "this user may write read-only files";
     JobTable jobs;
     jobs[0].command = "new";
-    EXPECT_FALSE(save_jobs(jobs));
+    EXPECT_EQ(save_jobs(jobs).failure, common::FileFailure::NotWritable);
     EXPECT_EQ(bytes_of("tobrin.ini"), "old\r\n");
 }
 
@@ -240,7 +242,7 @@ TEST(SaveJobs, ALinkedFileIsWrittenWhereTheLinkPoints)
     std::filesystem::create_symlink("kept elsewhere/jobs.ini", "tobrin.ini");
     JobTable jobs;
     jobs[0].command = "new";
-    ASSERT_TRUE(save_jobs(jobs));
+    ASSERT_TRUE(save_jobs(jobs).ok());
     EXPECT_TRUE(std::filesystem::is_symlink("tobrin.ini")); // the link stays a link
     EXPECT_EQ(bytes_of("kept elsewhere/jobs.ini").substr(0, 5), "new\r\n");
     JobTable loaded;
@@ -298,10 +300,10 @@ TEST(ClickRules, ChangeTheClickedFieldOnly)
             toggle_style(jobs, 3);
             break;
         case Click::time:
-            clear_if_free(jobs, 3, FreeField::time);
+            clear_if_free(jobs, 3, FreeField::Time);
             break;
         case Click::days:
-            clear_if_free(jobs, 3, FreeField::days);
+            clear_if_free(jobs, 3, FreeField::Days);
             break;
         }
         EXPECT_EQ(jobs[3], c.after) << c.name;

@@ -94,42 +94,44 @@ TEST(SchedulerDue, TimeDaysAndRunDecideWhetherARowStarts)
     }
 }
 
-TEST(TimeProblem, NamesWhyATimeCanNeverMatch)
+TEST(CheckTime, NamesWhyATimeCanNeverMatch)
 {
     struct Case {
         const char* time;
-        TimeProblem expected;
+        TimeFailure expected;
     };
     const Case cases[] = {
-        { "09:30", TimeProblem::none },
-        { "00:00", TimeProblem::none },
-        { "23:59", TimeProblem::none },
-        { "xx:45", TimeProblem::none },
-        { "xx45", TimeProblem::none },
-        { "xx:00", TimeProblem::none },
-        { "9:30", TimeProblem::one_digit_hour },
-        { "09:5", TimeProblem::one_digit_minute },
-        { "25:00", TimeProblem::hour_range },
-        { "24:00", TimeProblem::hour_range },
-        { "14:60", TimeProblem::minute_range },
-        { "XX:45", TimeProblem::upper_case_hourly },
-        { "Xx:45", TimeProblem::upper_case_hourly },
-        { "xx:5", TimeProblem::hourly_minute },
-        { "xx:60", TimeProblem::hourly_minute },
-        { "xx", TimeProblem::hourly_minute },
-        { " 09:30", TimeProblem::blank_around },
-        { "09:30 ", TimeProblem::blank_around },
-        { "0930", TimeProblem::form },
-        { "09.30", TimeProblem::form },
-        { "ab:cd", TimeProblem::form },
-        { "09:30:00", TimeProblem::form },
-        { "x9:30", TimeProblem::form },
+        { "09:30", TimeFailure::None },
+        { "00:00", TimeFailure::None },
+        { "23:59", TimeFailure::None },
+        { "xx:45", TimeFailure::None },
+        { "xx45", TimeFailure::None },
+        { "xx:00", TimeFailure::None },
+        { "9:30", TimeFailure::OneDigitHour },
+        { "09:5", TimeFailure::OneDigitMinute },
+        { "25:00", TimeFailure::HourRange },
+        { "24:00", TimeFailure::HourRange },
+        { "14:60", TimeFailure::MinuteRange },
+        { "XX:45", TimeFailure::UpperCaseHourly },
+        { "Xx:45", TimeFailure::UpperCaseHourly },
+        { "xx:5", TimeFailure::HourlyMinute },
+        { "xx:60", TimeFailure::HourlyMinute },
+        { "xx", TimeFailure::HourlyMinute },
+        { " 09:30", TimeFailure::BlankAround },
+        { "09:30 ", TimeFailure::BlankAround },
+        { "0930", TimeFailure::Form },
+        { "09.30", TimeFailure::Form },
+        { "ab:cd", TimeFailure::Form },
+        { "09:30:00", TimeFailure::Form },
+        { "x9:30", TimeFailure::Form },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(time_problem(c.time), c.expected) << c.time;
+        const auto checked = check_time(c.time);
+        EXPECT_EQ(checked.failure, c.expected) << c.time;
+        EXPECT_EQ(checked.message.empty(), checked.ok()) << c.time;
         // A time without a problem is due at some minute of the coming day, and only then.
         const Job job { "p", c.time, "Y", "", "" };
-        EXPECT_EQ(next_run(job, monday(14, 30)).has_value(), c.expected == TimeProblem::none) << c.time;
+        EXPECT_EQ(next_run(job, monday(14, 30)).has_value(), c.expected == TimeFailure::None) << c.time;
     }
 }
 

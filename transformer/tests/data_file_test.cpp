@@ -13,8 +13,10 @@
 using common::test_support::bytes_of;
 using common::test_support::put_bytes;
 using common::test_support::TemporaryFolder;
+using transformer::data_file_error;
 using transformer::data_file_exists;
 using transformer::data_file_name;
+using transformer::DataFileFailure;
 using transformer::load_data_file;
 using transformer::save_data_file;
 using transformer::TransformerData;
@@ -52,16 +54,16 @@ TEST_F(DataFileTest, SaveWritesElevenCrLfLinesExactlyAsShownAndLoadConvertsTheFi
 {
     TransformerData data { { "0.50", "1,000", "55", "50", "", "", "300", "12abc", "1e4" },
         "99V 42Hz custom" };
-    ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data));
+    ASSERT_TRUE(save_data_file(path("big.tra"), "big.tra", data).ok());
     EXPECT_EQ(bytes_of(path("big.tra")),
         "big.tra\r\n0.50\r\n1,000\r\n55\r\n50\r\n\r\n\r\n300\r\n12abc\r\n1e4\r\n99V 42Hz custom\r\n");
 
     auto loaded = load_data_file(path("big.tra"));
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loaded->complete());
-    EXPECT_EQ(loaded->fields,
-        (std::vector<std::string> { "0.5", "1", "55", "50", "0", "0", "300", "12", "10000" }));
-    EXPECT_EQ(loaded->mains, "99V 42Hz custom");
+    EXPECT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.message, "");
+    EXPECT_EQ(
+        loaded.fields, (std::vector<std::string> { "0.5", "1", "55", "50", "0", "0", "300", "12", "10000" }));
+    EXPECT_EQ(loaded.mains, "99V 42Hz custom");
 }
 
 TEST_F(DataFileTest, LoadStopsWhereTheFileEnds)
@@ -83,10 +85,13 @@ TEST_F(DataFileTest, LoadStopsWhereTheFileEnds)
     for (const auto& c : cases) {
         put_bytes(path("x.tra"), c.bytes);
         auto loaded = load_data_file(path("x.tra"));
-        ASSERT_TRUE(loaded) << c.bytes;
-        EXPECT_EQ(loaded->fields.size(), c.fields) << c.bytes;
-        EXPECT_EQ(loaded->mains, c.mains) << c.bytes;
-        EXPECT_EQ(loaded->complete(), c.fields == 9 && c.mains.has_value());
+        EXPECT_EQ(loaded.fields.size(), c.fields) << c.bytes;
+        EXPECT_EQ(loaded.mains, c.mains) << c.bytes;
+        EXPECT_EQ(loaded.ok(), c.fields == 9 && c.mains.has_value()) << c.bytes;
+        if (!loaded.ok()) {
+            EXPECT_EQ(loaded.failure, DataFileFailure::Incomplete) << c.bytes;
+            EXPECT_EQ(loaded.message, data_file_error) << c.bytes;
+        }
     }
 }
 
@@ -95,27 +100,29 @@ TEST_F(DataFileTest, AMainsLineThatIsNotUtf8IsShownAsLatin1AndSavedBackByteForBy
     const std::string bytes = "n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n230V \xB1 10% 50Hz\r\n";
     put_bytes(path("old.tra"), bytes);
     auto loaded = load_data_file(path("old.tra"));
-    ASSERT_TRUE(loaded && loaded->mains);
-    EXPECT_EQ(loaded->mains->shown(), "230V \xC2\xB1 10% 50Hz");
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.mains->shown(), "230V \xC2\xB1 10% 50Hz");
 
-    TransformerData data { { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, *loaded->mains };
-    ASSERT_TRUE(save_data_file(path("new.tra"), "n", data));
+    TransformerData data { { "1", "2", "3", "4", "5", "6", "7", "8", "9" }, *loaded.mains };
+    ASSERT_TRUE(save_data_file(path("new.tra"), "n", data).ok());
     EXPECT_EQ(bytes_of(path("new.tra")), bytes);
 }
 
 TEST_F(DataFileTest, MissingFilesAndFoldersAreNotDataFiles)
 {
-    EXPECT_FALSE(load_data_file(path("missing.tra")));
+    EXPECT_EQ(load_data_file(path("missing.tra")).failure, DataFileFailure::NotOpened);
     EXPECT_FALSE(data_file_exists(path("missing.tra")));
     EXPECT_FALSE(data_file_exists(m_folder.path()));
-    EXPECT_FALSE(load_data_file(m_folder.path()));
+    EXPECT_EQ(load_data_file(m_folder.path()).failure, DataFileFailure::NotOpened);
     put_bytes(path("there.tra"), "");
     EXPECT_TRUE(data_file_exists(path("there.tra")));
 }
 
 TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
-    EXPECT_FALSE(save_data_file(path("no/such/folder/x.tra"), "x.tra", {}));
+    const auto saved = save_data_file(path("no/such/folder/x.tra"), "x.tra", {});
+    EXPECT_EQ(saved.failure, DataFileFailure::NotSaved);
+    EXPECT_EQ(saved.message, data_file_error);
     EXPECT_TRUE(fs::is_empty(m_folder.path()));
 }
 
@@ -125,7 +132,7 @@ TEST_F(DataFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
     fs::permissions(path("kept.tra"), fs::perms::owner_read);
     if (access(path("kept.tra").c_str(), W_OK) == 0)
         GTEST_SKIP() << "this user may write read-only files";
-    EXPECT_FALSE(save_data_file(path("kept.tra"), "kept.tra", {}));
+    EXPECT_EQ(save_data_file(path("kept.tra"), "kept.tra", {}).failure, DataFileFailure::NotSaved);
     EXPECT_EQ(bytes_of(path("kept.tra")), "kept");
 }
 
@@ -143,7 +150,7 @@ TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
     rlimit small = saved;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved_ok = save_data_file(path("old.tra"), "old.tra", data);
+    bool saved_ok = save_data_file(path("old.tra"), "old.tra", data).ok();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -171,34 +178,34 @@ TEST_F(DataFileTest, RefusedFilesAndValuesThatDoNotFitStopTheLoadWithAReason)
 
     struct Case {
         const char* name;
-        bool opened;
+        DataFileFailure failure;
         size_t fields;
         const char* reason_holds; // "" when there is no reason
     } cases[] = {
-        { "fine.tra", true, 9, "" },
-        { "missing.tra", false, 0, "" },
-        { "infinite.tra", true, 2, "Line 4 of" },
-        { "negative.tra", true, 0, "\"-1e999x\", is a number too large" },
-        { "long-line.tra", true, 2, "has a line longer than" },
-        { "long-mains.tra", true, 9, "has a line longer than" },
-        { "large.tra", false, 0, "is larger than 4 MB" },
-        { "fifo.tra", false, 0, "is not a plain file" },
-        { "zero.tra", false, 0, "is not a plain file" },
+        { "fine.tra", DataFileFailure::None, 9, "" },
+        { "missing.tra", DataFileFailure::NotOpened, 0, "" },
+        { "infinite.tra", DataFileFailure::NumberTooLarge, 2, "Line 4 of" },
+        { "negative.tra", DataFileFailure::NumberTooLarge, 0, "\"-1e999x\", is a number too large" },
+        { "long-line.tra", DataFileFailure::Incomplete, 2, "has a line longer than" },
+        { "long-mains.tra", DataFileFailure::Incomplete, 9, "has a line longer than" },
+        { "large.tra", DataFileFailure::NotOpened, 0, "is larger than 4 MB" },
+        { "fifo.tra", DataFileFailure::NotOpened, 0, "is not a plain file" },
+        { "zero.tra", DataFileFailure::NotOpened, 0, "is not a plain file" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reason = "stale";
-        auto loaded = load_data_file(path(c.name), &reason);
-        ASSERT_EQ(loaded.has_value(), c.opened);
-        if (loaded) {
-            EXPECT_EQ(loaded->fields.size(), c.fields);
-            EXPECT_EQ(loaded->complete(), *c.reason_holds == '\0' && c.fields == 9);
-        }
-        if (*c.reason_holds == '\0') {
-            EXPECT_EQ(reason, "");
+        auto loaded = load_data_file(path(c.name));
+        EXPECT_EQ(loaded.failure, c.failure);
+        EXPECT_EQ(loaded.fields.size(), c.fields);
+        if (loaded.ok()) {
+            EXPECT_EQ(loaded.message, "");
+        } else if (*c.reason_holds == '\0') {
+            EXPECT_EQ(loaded.message, data_file_error);
         } else {
-            EXPECT_NE(reason.find(c.reason_holds), std::string::npos) << reason;
-            EXPECT_NE(reason.find(path(c.name)), std::string::npos) << reason;
+            // the fixed message, and the reason beneath it
+            EXPECT_EQ(loaded.message.rfind(data_file_error + std::string("\r\n"), 0), 0u) << loaded.message;
+            EXPECT_NE(loaded.message.find(c.reason_holds), std::string::npos) << loaded.message;
+            EXPECT_NE(loaded.message.find(path(c.name)), std::string::npos) << loaded.message;
         }
     }
 }
@@ -206,9 +213,9 @@ TEST_F(DataFileTest, RefusedFilesAndValuesThatDoNotFitStopTheLoadWithAReason)
 TEST_F(DataFileTest, SaveRefusesALinkToASpecialFileWithAReason)
 {
     fs::create_symlink("/dev/null", path("null.tra"));
-    std::string reason;
-    EXPECT_FALSE(save_data_file(path("null.tra"), "null.tra", {}, &reason));
-    EXPECT_NE(reason.find("is not a plain file"), std::string::npos) << reason;
+    const auto saved = save_data_file(path("null.tra"), "null.tra", {});
+    EXPECT_EQ(saved.failure, DataFileFailure::NotSaved);
+    EXPECT_NE(saved.message.find("is not a plain file"), std::string::npos) << saved.message;
     EXPECT_FALSE(data_file_exists(path("null.tra")));
     EXPECT_TRUE(fs::is_symlink(path("null.tra")));
 }
