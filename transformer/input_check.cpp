@@ -46,9 +46,9 @@ std::string reading_note(std::string_view text)
 
 std::optional<InputField> field_to_fill(const FieldTexts& fields, const Calculation& failed)
 {
-    if (failed.succeeded())
+    if (failed.ok())
         return std::nullopt;
-    if (failed.failure == Failure::CannotDeliver)
+    if (failed.failure == CalculationFailure::CannotDeliver)
         return InputField { 8 };
     for (int number : needed_fields)
         if (holds_no_number(fields.text[size_t(number - 1)]))

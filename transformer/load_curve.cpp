@@ -22,7 +22,7 @@ public:
 
     struct Outcome {
         std::optional<LoadPoint> point;
-        Failure failure { Failure::None };
+        CalculationFailure failure { CalculationFailure::None };
     };
 
     // Each current is worked out once: the field's text of it decides the outcome.
@@ -39,7 +39,7 @@ public:
             m_passes += run.search_passes;
         const Calculation& last = cycle.last();
         Outcome outcome { std::nullopt, last.failure };
-        if (last.succeeded()) {
+        if (last.ok()) {
             const Model& m = last.model;
             outcome.point = LoadPoint { m.load_amps, m.dc_volts, m.dc_amps, m.ripple_volts, m.duty_pct,
                 cycle.runs.size() > 1 };
@@ -62,6 +62,24 @@ private:
 // edge; 2^20 reaches from milliamps to kiloamps.
 constexpr int max_scale_steps = 20;
 
+void fail(LoadCurve& curve, CurveFailure failure)
+{
+    curve.failure = failure;
+    switch (failure) {
+    case CurveFailure::None:
+        break;
+    case CurveFailure::NoLoad:
+        curve.message = "No curve: enter a Secondary Load Current above zero and press Calculate.";
+        break;
+    case CurveFailure::DataError:
+        curve.message = "No curve: the calculation cannot be completed with the data in the main window.";
+        break;
+    case CurveFailure::NothingDelivered:
+        curve.message = "No curve: the transformer delivers no DC current at any load.";
+        break;
+    }
+}
+
 } // namespace
 
 LoadCurve load_curve(const Model& model, const FieldTexts& fields)
@@ -70,12 +88,14 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields)
     Press press(model, fields);
     const double field_amps = common::lenient_number(fields.text[7]);
     curve.field_amps = field_amps;
-    if (!(field_amps > 0) || !std::isfinite(field_amps))
+    if (!(field_amps > 0) || !std::isfinite(field_amps)) {
+        fail(curve, CurveFailure::NoLoad);
         return curve;
+    }
 
     const Press::Outcome at_field = press.at(field_amps);
-    if (at_field.failure == Failure::DataError) {
-        curve.status = CurveStatus::DataError;
+    if (at_field.failure == CalculationFailure::DataError) {
+        fail(curve, CurveFailure::DataError);
         curve.search_passes = press.passes();
         return curve;
     }
@@ -102,11 +122,10 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields)
             try_current(high / 2);
     }
     if (low == 0) {
-        curve.status = CurveStatus::NothingDelivered;
+        fail(curve, CurveFailure::NothingDelivered);
         curve.search_passes = press.passes();
         return curve;
     }
-    curve.status = CurveStatus::Drawn;
     while (high != 0 && high - low > high / 200)
         try_current((low + high) / 2);
     curve.largest_amps = press.at(low).point->load_amps;

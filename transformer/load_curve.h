@@ -4,6 +4,7 @@
 // largest current the model delivers. The Load Curve window draws it. No Qt.
 #pragma once
 
+#include "common/outcome.h"
 #include "transformer/model.h"
 
 #include <optional>
@@ -20,15 +21,16 @@ struct LoadPoint {
     bool overheated { false }; // shown after the re-run with raised resistances
 };
 
-enum class CurveStatus {
-    Drawn,
+// Why there is no curve to draw.
+enum class CurveFailure {
+    None,
     NoLoad, // the load current in the field is not above zero
     DataError, // another input stops the calculation at the field's current
     NothingDelivered, // no current at all, down to a millionth of the field's
 };
 
-struct LoadCurve {
-    CurveStatus status { CurveStatus::NoLoad };
+// A curve to draw, or the failure and the note the window shows instead.
+struct LoadCurve : common::Outcome<CurveFailure> {
     std::vector<LoadPoint> points; // by rising current
     // the current in the field, and its point when the model delivers it
     double field_amps { 0 };
@@ -38,8 +40,6 @@ struct LoadCurve {
     double largest_amps { 0 };
     double refused_amps { 0 };
     long search_passes { 0 }; // DC search passes spent on the whole curve
-
-    bool empty() const { return status != CurveStatus::Drawn; }
 };
 
 // Currents at evenly spaced steps up to the largest; each side of a step in

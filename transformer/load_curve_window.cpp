@@ -126,20 +126,9 @@ void LoadCurveWindow::show_not_calculated()
 void LoadCurveWindow::show_curve(const LoadCurve& curve)
 {
     clear_series();
-    switch (curve.status) {
-    case CurveStatus::NoLoad:
-        m_note->setText(
-            QStringLiteral("No curve: enter a Secondary Load Current above zero and press Calculate."));
+    if (!curve.ok()) {
+        m_note->setText(common::to_qt(curve.message));
         return;
-    case CurveStatus::DataError:
-        m_note->setText(QStringLiteral(
-            "No curve: the calculation cannot be completed with the data in the main window."));
-        return;
-    case CurveStatus::NothingDelivered:
-        m_note->setText(QStringLiteral("No curve: the transformer delivers no DC current at any load."));
-        return;
-    case CurveStatus::Drawn:
-        break;
     }
 
     double top_volts = 0;

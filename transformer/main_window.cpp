@@ -374,19 +374,9 @@ void MainWindow::command1_click()
         refresh_load_curve();
     }
     const Calculation& last = cycle.last();
-    if (last.failure == Failure::DataError) {
-        common::show_message(this,
-            "Please make sure that ALL input data fields are completed.  The only two that may be left blank are"
-                + crlf + "the -3dB frequency and -3dB load resistance (marked with *)." + crlf + crlf
-                + "If these values are omitted, the results will be pessimistic for most toroidal transformers, and optimistic"
-                + crlf + "for typical EI type transformers, because of the default values used.",
-            data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
-        focus_field_to_fill(fields, last);
-    } else if (last.failure == Failure::CannotDeliver) {
-        common::show_message(this,
-            "The transformer cannot deliver the requested DC load current." + crlf + crlf
-                + "Reduce the Secondary Load Current, or choose a transformer with a higher voltage or VA rating.",
-            data_error_title, common::MessageButtons::Ok, common::MessageIcon::Stop);
+    if (!last.ok()) {
+        common::show_message(this, to_qt(last.message), data_error_title, common::MessageButtons::Ok,
+            common::MessageIcon::Stop);
         focus_field_to_fill(fields, last);
     } else if (cycle.warn_overheated) {
         common::show_message(this,

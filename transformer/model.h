@@ -5,6 +5,8 @@
 // the window reads the fields, shows the results and the messages.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -90,7 +92,7 @@ struct Inputs {
     std::string mains;
 };
 
-enum class Failure {
+enum class CalculationFailure {
     None,
     DataError, // a division by zero or a result that is not a finite number
     // the DC search ran R through zero without reaching the wanted current,
@@ -100,11 +102,12 @@ enum class Failure {
 
 // The outcome of one calculation. Steps run from 1 to 9; the results of the
 // steps up to completed_step are in model (a copy of the record as this
-// calculation left it), those of later steps are the values from before.
-struct Calculation {
+// calculation left it), those of later steps are the values from before. A
+// failed calculation carries the message the user is shown, lines ended by
+// CR LF.
+struct Calculation : common::Outcome<CalculationFailure> {
     int completed_step { 0 };
     int failed_step { 0 }; // 0 when the calculation succeeded
-    Failure failure { Failure::None };
     bool default_corner_load { false }; // step 2 put in R3
     bool default_corner_khz { false }; // step 2 put in f3 = 5
     bool overheated { false }; // Pcu > VA / 10
@@ -113,8 +116,6 @@ struct Calculation {
     double diode_volts { 0 }; // Vd left by the DC search
     long search_passes { 0 };
     Model model;
-
-    bool succeeded() const { return failure == Failure::None; }
 };
 
 // One calculation, steps 1 to 9, on the given inputs. The record is updated

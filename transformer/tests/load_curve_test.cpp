@@ -52,7 +52,7 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
         SCOPED_TRACE(row.name);
         const Model model;
         const LoadCurve curve = load_curve(model, row.fields);
-        ASSERT_EQ(curve.status, CurveStatus::Drawn);
+        ASSERT_EQ(curve.failure, CurveFailure::None);
         const double field_amps = common::lenient_number(row.fields.text[7]);
         EXPECT_EQ(curve.field_amps, field_amps);
         ASSERT_EQ(curve.field_point.has_value(), row.field_delivered);
@@ -72,8 +72,8 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
         // the edge: the largest current delivers, one just above it does not
         ASSERT_GT(curve.refused_amps, curve.largest_amps);
         EXPECT_LE(curve.refused_amps - curve.largest_amps, curve.refused_amps / 200);
-        EXPECT_TRUE(press(model, row.fields, curve.largest_amps).succeeded());
-        EXPECT_EQ(press(model, row.fields, curve.refused_amps).failure, Failure::CannotDeliver);
+        EXPECT_TRUE(press(model, row.fields, curve.largest_amps).ok());
+        EXPECT_EQ(press(model, row.fields, curve.refused_amps).failure, CalculationFailure::CannotDeliver);
 
         EXPECT_LE(curve.points.front().load_amps, curve.largest_amps / load_curve_steps * 1.000001)
             << "near zero";
@@ -88,7 +88,7 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
                 EXPECT_LT(curve.points[i - 1].load_amps, point.load_amps);
             }
             const Calculation shown = press(model, row.fields, point.load_amps);
-            ASSERT_TRUE(shown.succeeded());
+            ASSERT_TRUE(shown.ok());
             EXPECT_EQ(point.dc_volts, shown.model.dc_volts);
             EXPECT_EQ(point.dc_amps, shown.model.dc_amps);
             EXPECT_EQ(point.ripple_volts, shown.model.ripple_volts);
@@ -114,24 +114,24 @@ TEST(LoadCurve, NoCurveWithoutALoadOrWhenAnotherInputStopsTheCalculation)
     struct Row {
         const char* name;
         FieldTexts fields;
-        CurveStatus status;
+        CurveFailure failure;
     };
     const Row rows[] = {
-        { "no load current", with_current(first_example(), ""), CurveStatus::NoLoad },
-        { "load current 0", with_current(first_example(), "0"), CurveStatus::NoLoad },
-        { "a negative load current", with_current(first_example(), "-3"), CurveStatus::NoLoad },
+        { "no load current", with_current(first_example(), ""), CurveFailure::NoLoad },
+        { "load current 0", with_current(first_example(), "0"), CurveFailure::NoLoad },
+        { "a negative load current", with_current(first_example(), "-3"), CurveFailure::NoLoad },
         { "capacitor 0", { { "8", "0.5", "55", "50", "", "", "300", "3", "0" }, "240V 50Hz" },
-            CurveStatus::DataError },
-        { "no mains setting ever matched", { first_example().text, "250V" }, CurveStatus::DataError },
+            CurveFailure::DataError },
+        { "no mains setting ever matched", { first_example().text, "250V" }, CurveFailure::DataError },
         { "loaded voltage below the diode drop at any load",
             { { "8", "0.5", "1", "0.9", "", "", "300", "3", "10000" }, "240V 50Hz" },
-            CurveStatus::NothingDelivered },
+            CurveFailure::NothingDelivered },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const LoadCurve curve = load_curve(Model {}, row.fields);
-        EXPECT_EQ(curve.status, row.status);
-        EXPECT_TRUE(curve.empty());
+        EXPECT_EQ(curve.failure, row.failure);
+        EXPECT_FALSE(curve.ok());
         EXPECT_TRUE(curve.points.empty());
         EXPECT_FALSE(curve.field_point);
         EXPECT_EQ(curve.largest_amps, 0);
@@ -144,11 +144,11 @@ TEST(LoadCurve, UsesTheRecordAsThePressFoundIt)
     Model model;
     FieldTexts fields = first_example();
     fields.mains = "120V 60Hz";
-    ASSERT_TRUE(run_calculation_cycle(model, fields).last().succeeded());
+    ASSERT_TRUE(run_calculation_cycle(model, fields).last().ok());
     FieldTexts unmatched = first_example();
     unmatched.mains = "110V 60Hz";
     const LoadCurve reused = load_curve(model, unmatched);
-    ASSERT_FALSE(reused.empty());
+    ASSERT_TRUE(reused.ok());
     EXPECT_EQ(reused.field_point->ripple_volts, press(model, unmatched, 3).model.ripple_volts);
     EXPECT_NE(
         reused.field_point->ripple_volts, load_curve(Model {}, first_example()).field_point->ripple_volts)

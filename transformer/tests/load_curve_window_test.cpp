@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using common::test_support::save_snapshot;
-using transformer::CurveStatus;
+using transformer::CurveFailure;
 using transformer::FieldTexts;
 using transformer::LoadCurve;
 using transformer::LoadCurveWindow;
@@ -109,7 +109,7 @@ TEST(LoadCurveWindow, ACurrentBeyondTheCurveIsMarkedWhereItLies)
     LoadCurveWindow window;
     window.show();
     const LoadCurve curve = transformer::load_curve(Model {}, first_example("13"));
-    ASSERT_EQ(curve.status, CurveStatus::Drawn);
+    ASSERT_EQ(curve.failure, CurveFailure::None);
     window.show_curve(curve);
     QXYSeries* mark = series(window, "Load Current in the Fields");
     ASSERT_EQ(mark->count(), 2);

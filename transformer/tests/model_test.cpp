@@ -88,7 +88,7 @@ TEST(Calculation, FirstWorkedExampleWithoutOverTemperature)
     const Cycle cycle = run_calculation_cycle(model, in);
     ASSERT_EQ(cycle.runs.size(), 1u);
     const Calculation& calc = cycle.last();
-    ASSERT_TRUE(calc.succeeded());
+    ASSERT_TRUE(calc.ok());
     EXPECT_EQ(calc.completed_step, 9);
     expect_shown(calc,
         { { "R3", "10.08" }, { "RL", "12.04" }, { "V", "51.09" }, { "I", "4.24" }, { "Vdrop", "3.91" },
@@ -121,7 +121,7 @@ TEST(Calculation, SecondWorkedExampleRaisesTheResistancesAndRunsAgain)
     EXPECT_EQ(in.text[0], "24");
     EXPECT_EQ(in.text[1], "1.8");
     const Calculation& rerun = cycle.runs[1];
-    ASSERT_TRUE(rerun.succeeded());
+    ASSERT_TRUE(rerun.ok());
     EXPECT_EQ(rerun.model.primary_ohms, 24);
     EXPECT_EQ(rerun.model.secondary_ohms, 1.8);
     expect_shown(rerun,
@@ -184,7 +184,7 @@ TEST(Calculation, EdgeCases)
         Model model;
         FieldTexts in = row.in;
         const Calculation calc = calculate_transformer(model, read_inputs(in));
-        ASSERT_TRUE(calc.succeeded());
+        ASSERT_TRUE(calc.ok());
         expect_shown(calc, row.expected);
         EXPECT_EQ(calc.overheated, row.overheated);
         EXPECT_EQ(calc.duty_limited, row.duty_limited);
@@ -200,7 +200,7 @@ TEST(Calculation, LimitsAreStrict)
         = read_inputs(fields({ "8", "0.5", "55", "50", "", "10", "300", "3", "10000" }, "240V 50Hz"));
     Model probe;
     const Calculation base = calculate_transformer(probe, inputs);
-    ASSERT_TRUE(base.succeeded());
+    ASSERT_TRUE(base.ok());
 
     inputs.rated_va = base.model.copper_watts * 10;
     ASSERT_EQ(inputs.rated_va / 10, base.model.copper_watts);
@@ -221,37 +221,38 @@ TEST(Calculation, FailuresStopAtTheirStep)
         const char* name;
         FieldTexts in;
         int failed_step;
-        Failure failure;
+        CalculationFailure failure;
     };
     const Row rows[] = {
-        { "all blank: no default R3", fields({}, "240V 50Hz"), 2, Failure::DataError },
+        { "all blank: no default R3", fields({}, "240V 50Hz"), 2, CalculationFailure::DataError },
         { "load current 0", fields({ "8", "0.5", "55", "50", "", "", "300", "0", "10000" }, "240V 50Hz"), 3,
-            Failure::DataError },
+            CalculationFailure::DataError },
         { "no mains setting ever matched",
-            fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "250V"), 4, Failure::DataError },
+            fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "250V"), 4,
+            CalculationFailure::DataError },
         { "capacitor 0", fields({ "8", "0.5", "55", "50", "", "", "300", "3", "0" }, "240V 50Hz"), 9,
-            Failure::DataError },
+            CalculationFailure::DataError },
         { "20 A is more than the winding delivers",
             fields({ "8", "0.5", "55", "50", "", "", "300", "20", "10000" }, "240V 50Hz"), 7,
-            Failure::CannotDeliver },
+            CalculationFailure::CannotDeliver },
         { "13 A from the first example leaves no DC voltage",
             fields({ "8", "0.5", "55", "50", "", "", "300", "13", "10000" }, "240V 50Hz"), 7,
-            Failure::CannotDeliver },
+            CalculationFailure::CannotDeliver },
         { "2.5 A from the second example leaves no DC voltage",
             fields({ "20", "1.5", "18", "15", "", "", "20", "2.5", "4700" }, "230V 50Hz"), 7,
-            Failure::CannotDeliver },
+            CalculationFailure::CannotDeliver },
         { "windings of 100 and 8 ohms leave no DC voltage at 1.5 A",
             fields({ "100", "8", "18", "15", "", "", "20", "1.5", "4700" }, "230V 50Hz"), 7,
-            Failure::CannotDeliver },
+            CalculationFailure::CannotDeliver },
         { "loaded voltage below the diode drop",
             fields({ "8", "0.5", "1", "0.9", "", "", "300", "3", "10000" }, "240V 50Hz"), 7,
-            Failure::CannotDeliver },
+            CalculationFailure::CannotDeliver },
         { "a loaded voltage of 0 leaves no trial resistance",
             fields({ "8", "0.5", "55", "0", "", "", "300", "3", "10000" }, "240V 50Hz"), 7,
-            Failure::DataError },
+            CalculationFailure::DataError },
         { "a search too long for any transformer gives up",
             fields({ "0", "0", "1e6", "1e6", "", "", "1e9", "1", "10000" }, "240V 50Hz"), 7,
-            Failure::DataError },
+            CalculationFailure::DataError },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -290,14 +291,14 @@ TEST(Calculation, NoSuccessfulCalculationShowsASupplyAtOrBelowZero)
             FieldTexts in = row.in;
             in.text[7] = common::general_text(amps);
             for (const Calculation& run : run_calculation_cycle(model, in).runs) {
-                if (run.succeeded()) {
+                if (run.ok()) {
                     EXPECT_GT(run.model.dc_volts, 0);
                     EXPECT_GT(run.model.ripple_volts, 0);
                     EXPECT_LE(run.model.ripple_volts, run.model.dc_volts);
                     ++delivered;
                 } else {
                     EXPECT_EQ(run.failed_step, 7);
-                    EXPECT_EQ(run.failure, Failure::CannotDeliver);
+                    EXPECT_EQ(run.failure, CalculationFailure::CannotDeliver);
                     ++refused;
                 }
             }
@@ -326,7 +327,7 @@ TEST(Calculation, ALoadTheWindingCannotDeliverKeepsTheEarlierResults)
         SCOPED_TRACE(row.name);
         Model model;
         FieldTexts in = row.good;
-        ASSERT_TRUE(run_calculation_cycle(model, in).last().succeeded());
+        ASSERT_TRUE(run_calculation_cycle(model, in).last().ok());
         const Model before = model;
         in = row.good;
         in.text[7] = row.too_much;
@@ -334,7 +335,7 @@ TEST(Calculation, ALoadTheWindingCannotDeliverKeepsTheEarlierResults)
         ASSERT_EQ(cycle.runs.size(), row.runs);
         const Model& prior = row.runs == 2 ? cycle.runs[0].model : before;
         const Calculation& calc = cycle.last();
-        ASSERT_EQ(calc.failure, Failure::CannotDeliver);
+        ASSERT_EQ(calc.failure, CalculationFailure::CannotDeliver);
         EXPECT_EQ(calc.completed_step, 6);
         EXPECT_EQ(model.load_amps, common::lenient_number(row.too_much)) << "steps 1 to 6 have run";
         EXPECT_NE(model.loaded_volts, prior.loaded_volts);
@@ -353,11 +354,11 @@ TEST(Calculation, AnUnmatchedMainsTextReusesTheLastMatch)
 {
     Model model;
     FieldTexts in = fields({ "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz");
-    ASSERT_TRUE(run_calculation_cycle(model, in).last().succeeded());
+    ASSERT_TRUE(run_calculation_cycle(model, in).last().ok());
     const double ripple_60 = model.ripple_volts;
     in.mains = "110V 60Hz";
     const Calculation reused = run_calculation_cycle(model, in).last();
-    ASSERT_TRUE(reused.succeeded());
+    ASSERT_TRUE(reused.ok());
     EXPECT_EQ(model.mains_volts, 120);
     EXPECT_EQ(model.mains_hz, 60);
     EXPECT_EQ(reused.model.ripple_volts, ripple_60);
@@ -367,7 +368,7 @@ TEST(Calculation, FailedStepsLeaveTheRecordOfTheCompletedOnes)
 {
     Model model;
     FieldTexts good = first_example();
-    ASSERT_TRUE(run_calculation_cycle(model, good).last().succeeded());
+    ASSERT_TRUE(run_calculation_cycle(model, good).last().ok());
     const Model before = model;
     FieldTexts no_cap = fields({ "8", "0.5", "40", "35", "", "", "300", "3", "0" }, "240V 50Hz");
     const Calculation calc = run_calculation_cycle(model, no_cap).last();
@@ -396,7 +397,7 @@ TEST(OverTemperature, StateFollowsItsTransitions)
     // A re-run that failed leaves its warning for the next successful press.
     model.overheat_state = OverheatState::WarningDue;
     FieldTexts blank = fields({}, "240V 50Hz");
-    EXPECT_FALSE(run_calculation_cycle(model, blank).last().succeeded());
+    EXPECT_FALSE(run_calculation_cycle(model, blank).last().ok());
     EXPECT_EQ(model.overheat_state, OverheatState::WarningDue);
     const Cycle warned = run_calculation_cycle(model, cool);
     EXPECT_EQ(warned.runs.size(), 1u);
