@@ -4,6 +4,8 @@
 // and writing the fields is left to the window.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -26,12 +28,8 @@ enum class FilterFailure {
 
 // On success the three result texts, in the order they are written; on
 // failure the message to show and no results at all.
-struct FilterOutcome {
-    FilterFailure failure { FilterFailure::None };
-    std::string message;
+struct FilterOutcome : common::Outcome<FilterFailure> {
     std::array<std::string, 3> results;
-
-    bool ok() const { return failure == FilterFailure::None; }
 };
 
 // The power of ten of the unit of field index (0 to 6): 0 for Hz, gain and

@@ -4,6 +4,7 @@
 // from the field texts. Texts and numbers only; the window shows the results.
 #pragma once
 
+#include "common/outcome.h"
 #include "common/preferred_values.h"
 #include "zarvel/filter_response.h"
 
@@ -24,25 +25,17 @@ std::optional<std::string> design_problem(
 enum class PartsFailure { None, EmptyField, NotANumber, NotBuildable };
 
 // The capacitance and R1 to R3 of the fields as a circuit in SI units.
-struct CircuitOutcome {
-    PartsFailure failure { PartsFailure::None };
-    std::string message;
+struct CircuitOutcome : common::Outcome<PartsFailure> {
     MfbCircuit circuit;
-
-    bool ok() const { return failure == PartsFailure::None; }
 };
 
 // texts: the capacitance (nF) and R1 to R3 (kilo-ohms), part markings allowed.
 CircuitOutcome read_circuit(const std::array<std::string_view, 4>& texts, std::string_view decimal_separator);
 
-struct SnapOutcome {
-    PartsFailure failure { PartsFailure::None };
-    std::string message;
+struct SnapOutcome : common::Outcome<PartsFailure> {
     std::array<std::string, 3> texts; // R1 to R3 snapped, for the fields
     std::array<double, 3> asked {}; // kilo-ohms, as the fields held them
     std::array<double, 3> snapped {}; // kilo-ohms
-
-    bool ok() const { return failure == PartsFailure::None; }
 };
 
 // The nearest series value, nearest in ratio, for each of the texts of R1 to
