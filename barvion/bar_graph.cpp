@@ -47,41 +47,49 @@ std::string quoted_input(std::string_view text)
     return quoted(std::string(text.substr(0, end)) + "\u2026");
 }
 
+BarOutcome failed(BarFailure failure, std::optional<BarField> field, std::string message)
+{
+    BarOutcome outcome;
+    outcome.failure = failure;
+    outcome.field = field;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
 // Reads one field strictly into value, or says why it cannot.
-std::optional<BarFailure> read(BarFields& fields, BarField field, std::string_view separator, double& value)
+BarOutcome read(BarFields& fields, BarField field, std::string_view separator, double& value)
 {
     const std::string& text = text_of(fields, field);
     std::string caption = quoted(field_caption(field));
     auto number = common::strict_number(text, separator);
     if (!number) {
         if (text.find_first_not_of(" \t") == std::string::npos)
-            return BarFailure { BarProblem::Empty, field, "Please enter a number in " + caption + "." };
-        return BarFailure { BarProblem::NotANumber, field,
+            return failed(BarFailure::Empty, field, "Please enter a number in " + caption + ".");
+        return failed(BarFailure::NotANumber, field,
             quoted_input(text) + " in " + caption + " is not a number. Write numbers like 1"
-                + std::string(separator) + "25." };
+                + std::string(separator) + "25.");
     }
     if (!std::isfinite(*number))
-        return BarFailure { BarProblem::TooLarge, field,
-            quoted_input(text) + " in " + caption + " is too large." };
+        return failed(BarFailure::TooLarge, field, quoted_input(text) + " in " + caption + " is too large.");
     value = *number;
-    return std::nullopt;
+    return {};
 }
 
 // Writes a result with "###0.00". Values near the limits of a double can
 // overflow a product or a quotient; such a result is not written.
-std::optional<BarFailure> write(
+BarOutcome write(
     BarFields& fields, BarField field, double value, std::string_view separator, std::string_view quantity)
 {
     if (!std::isfinite(value))
-        return BarFailure { BarProblem::TooLarge, std::nullopt,
-            std::string(quantity) + " is too large to be worked out from these values." };
+        return failed(BarFailure::TooLarge, std::nullopt,
+            std::string(quantity) + " is too large to be worked out from these values.");
     text_of(fields, field) = common::picture_text(value, separator);
-    return std::nullopt;
+    return {};
 }
 
-BarFailure zero_divisor(std::string message)
+BarOutcome zero_divisor(std::string message)
 {
-    return { BarProblem::ZeroDivisor, std::nullopt, std::move(message) };
+    return failed(BarFailure::ZeroDivisor, std::nullopt, std::move(message));
 }
 
 } // namespace
@@ -101,53 +109,54 @@ std::string_view field_caption(BarField field)
     return "R2";
 }
 
-std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view separator)
+BarOutcome calc_ideal(BarFields& fields, std::string_view separator)
 {
     double current = 0, vref = 0;
-    if (auto failure = read(fields, BarField::Text2, separator, current))
-        return failure;
-    if (auto failure = read(fields, BarField::Text1, separator, vref))
-        return failure;
+    if (auto outcome = read(fields, BarField::Text2, separator, current); !outcome.ok())
+        return outcome;
+    if (auto outcome = read(fields, BarField::Text1, separator, vref); !outcome.ok())
+        return outcome;
     double divisor = current - vref / 2.2;
     if (divisor == 0)
         return zero_divisor(
             "The LED current equals Vref / 2.2, so R1 cannot be worked out (it would divide by zero). Change the LED current or the reference voltage.");
-    if (auto failure = write(fields, BarField::Text3, 12.5 / divisor, separator, "R1"))
-        return failure;
+    if (auto outcome = write(fields, BarField::Text3, 12.5 / divisor, separator, "R1"); !outcome.ok())
+        return outcome;
 
     // R2 comes from R1 as shown, with two decimals, not from the exact value.
     double r1 = 0;
-    if (auto failure = read(fields, BarField::Text3, separator, r1))
-        return failure;
-    if (auto failure = read(fields, BarField::Text1, separator, vref))
-        return failure;
+    if (auto outcome = read(fields, BarField::Text3, separator, r1); !outcome.ok())
+        return outcome;
+    if (auto outcome = read(fields, BarField::Text1, separator, vref); !outcome.ok())
+        return outcome;
     double scale = 5 + 0.32 * r1;
     if (scale == 0)
         return zero_divisor("R2 cannot be worked out from this R1 (it would divide by zero).");
     return write(fields, BarField::Text4, ((4 * r1) * vref - 5 * r1) / scale, separator, "R2");
 }
 
-std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view separator)
+BarOutcome calc_actual(BarFields& fields, std::string_view separator)
 {
     const char* r1_is_zero
         = "R1 is zero, so the reference voltage and the LED current cannot be worked out (it would divide by zero).";
     double r2 = 0, r1 = 0;
-    if (auto failure = read(fields, BarField::Text4, separator, r2))
-        return failure;
-    if (auto failure = read(fields, BarField::Text3, separator, r1))
-        return failure;
+    if (auto outcome = read(fields, BarField::Text4, separator, r2); !outcome.ok())
+        return outcome;
+    if (auto outcome = read(fields, BarField::Text3, separator, r1); !outcome.ok())
+        return outcome;
     if (r1 == 0)
         return zero_divisor(r1_is_zero);
-    if (auto failure = write(
-            fields, BarField::Text1, 1.25 * (1 + r2 / r1) + r2 * 0.08, separator, "The reference voltage"))
-        return failure;
+    if (auto outcome = write(
+            fields, BarField::Text1, 1.25 * (1 + r2 / r1) + r2 * 0.08, separator, "The reference voltage");
+        !outcome.ok())
+        return outcome;
 
     // The current comes from Vref as shown, with two decimals.
     double vref = 0;
-    if (auto failure = read(fields, BarField::Text3, separator, r1))
-        return failure;
-    if (auto failure = read(fields, BarField::Text1, separator, vref))
-        return failure;
+    if (auto outcome = read(fields, BarField::Text3, separator, r1); !outcome.ok())
+        return outcome;
+    if (auto outcome = read(fields, BarField::Text1, separator, vref); !outcome.ok())
+        return outcome;
     if (r1 == 0)
         return zero_divisor(r1_is_zero);
     return write(fields, BarField::Text2, 12.5 / r1 + vref / 2.2, separator, "The LED current");

@@ -5,6 +5,8 @@
 // window shows the failure; nothing here knows about widgets.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,22 +24,21 @@ struct BarFields {
 };
 
 enum class BarField { Text1, Text2, Text3, Text4 };
-enum class BarProblem { Empty, NotANumber, TooLarge, ZeroDivisor };
+enum class BarFailure { None, Empty, NotANumber, TooLarge, ZeroDivisor };
 
-// Why a calculation stopped, and a message for the user.
-struct BarFailure {
-    BarProblem problem;
-    std::optional<BarField> field; // the field that could not be read, if one
-    std::string message;
+// Why a calculation stopped, with a message for the user and the field that
+// could not be read, if one; ok() when it ran through.
+struct BarOutcome : common::Outcome<BarFailure> {
+    std::optional<BarField> field;
 };
 
 // From Vref (Text1) and I (Text2): R1 into Text3, then R2 into Text4 from the
 // R1 as written. Gives the failure of the step that stopped it, if any.
-std::optional<BarFailure> calc_ideal(BarFields& fields, std::string_view decimal_separator = ".");
+BarOutcome calc_ideal(BarFields& fields, std::string_view decimal_separator = ".");
 
 // From R2 (Text4) and R1 (Text3): Vref into Text1, then I into Text2 from the
 // Vref as written.
-std::optional<BarFailure> calc_actual(BarFields& fields, std::string_view decimal_separator = ".");
+BarOutcome calc_actual(BarFields& fields, std::string_view decimal_separator = ".");
 
 // The caption of the field in the window ("LED Current (mA)").
 std::string_view field_caption(BarField field);

@@ -215,12 +215,12 @@ QLineEdit* MainWindow::field(BarField which) const
     return m_text4;
 }
 
-bool MainWindow::calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view))
+bool MainWindow::calculate(BarOutcome (*calculation)(BarFields&, std::string_view))
 {
     using common::to_text;
     BarFields fields { to_text(m_text1->text()), to_text(m_text2->text()), to_text(m_text3->text()),
         to_text(m_text4->text()) };
-    auto failure = calculation(fields, common::locale_decimal_separator());
+    const BarOutcome outcome = calculation(fields, common::locale_decimal_separator());
 
     // Only the fields the calculation wrote change.
     auto show = [](QLineEdit* field, const std::string& text) {
@@ -234,14 +234,14 @@ bool MainWindow::calculate(std::optional<BarFailure> (*calculation)(BarFields&, 
     show(m_text3, fields.text3);
     show(m_text4, fields.text4);
 
-    if (failure) {
-        common::show_message(this, common::to_qt(failure->message));
-        if (failure->field) {
-            field(*failure->field)->setFocus();
-            field(*failure->field)->selectAll();
+    if (!outcome.ok()) {
+        common::show_message(this, common::to_qt(outcome.message));
+        if (outcome.field) {
+            field(*outcome.field)->setFocus();
+            field(*outcome.field)->selectAll();
         }
     }
-    return !failure;
+    return outcome.ok();
 }
 
 } // namespace barvion

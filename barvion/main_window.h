@@ -37,7 +37,7 @@ private:
     void form_mouse_move();
 
     // Runs a calculation and writes the fields it changed; true when it ran to its end.
-    bool calculate(std::optional<BarFailure> (*calculation)(BarFields&, std::string_view));
+    bool calculate(BarOutcome (*calculation)(BarFields&, std::string_view));
     QLineEdit* field(BarField which) const;
 
     common::ProgramStarter& m_starter;

@@ -15,12 +15,12 @@ struct Case {
     Calc calc;
     BarFields before;
     BarFields after;
-    std::optional<BarProblem> problem {};
+    BarFailure failure { BarFailure::None };
     std::optional<BarField> field {};
     const char* separator { "." };
 };
 
-std::optional<BarFailure> run(Calc calc, BarFields& fields, std::string_view separator)
+BarOutcome run(Calc calc, BarFields& fields, std::string_view separator)
 {
     return calc == Calc::Ideal ? calc_ideal(fields, separator) : calc_actual(fields, separator);
 }
@@ -55,27 +55,27 @@ const Case cases[] = {
         {}, "," },
 
     { "ideal after start: current read first", Calc::Ideal, { "", "", "", "" }, { "", "", "", "" },
-        BarProblem::Empty, BarField::Text2 },
+        BarFailure::Empty, BarField::Text2 },
     { "actual after start: R2 read first", Calc::Actual, { "", "", "", "" }, { "", "", "", "" },
-        BarProblem::Empty, BarField::Text4 },
-    { "blank Vref", Calc::Ideal, { "  ", "10", "7", "8" }, { "  ", "10", "7", "8" }, BarProblem::Empty,
+        BarFailure::Empty, BarField::Text4 },
+    { "blank Vref", Calc::Ideal, { "  ", "10", "7", "8" }, { "  ", "10", "7", "8" }, BarFailure::Empty,
         BarField::Text1 },
     { "Vref 2.2 with I 1 divides by zero", Calc::Ideal, { "2.2", "1", "7", "8" }, { "2.2", "1", "7", "8" },
-        BarProblem::ZeroDivisor },
+        BarFailure::ZeroDivisor },
     { "R1 of 0 divides by zero", Calc::Actual, { "5", "10", "0", "4.4" }, { "5", "10", "0", "4.4" },
-        BarProblem::ZeroDivisor },
+        BarFailure::ZeroDivisor },
     { "R1 of -0 divides by zero", Calc::Actual, { "5", "10", "-0.00", "4.4" }, { "5", "10", "-0.00", "4.4" },
-        BarProblem::ZeroDivisor },
+        BarFailure::ZeroDivisor },
     { "text after a number", Calc::Ideal, { "5V", "10", "", "" }, { "5V", "10", "", "" },
-        BarProblem::NotANumber, BarField::Text1 },
+        BarFailure::NotANumber, BarField::Text1 },
     { "point where the locale writes a comma", Calc::Actual, { "", "", "1.62", "4" }, { "", "", "1.62", "4" },
-        BarProblem::NotANumber, BarField::Text3, "," },
+        BarFailure::NotANumber, BarField::Text3, "," },
     { "comma where the locale writes a point", Calc::Ideal, { "5", "10,5", "", "" }, { "5", "10,5", "", "" },
-        BarProblem::NotANumber, BarField::Text2 },
+        BarFailure::NotANumber, BarField::Text2 },
     { "a number too large for a double", Calc::Actual, { "", "", "1", "1e999" }, { "", "", "1", "1e999" },
-        BarProblem::TooLarge, BarField::Text4 },
+        BarFailure::TooLarge, BarField::Text4 },
     { "Vref overflowing is not written", Calc::Actual, { "", "", "1e-308", "1e308" },
-        { "", "", "1e-308", "1e308" }, BarProblem::TooLarge },
+        { "", "", "1e-308", "1e308" }, BarFailure::TooLarge },
 };
 
 } // namespace
@@ -85,17 +85,14 @@ TEST(BarGraph, CalculationsStepByStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BarFields fields = c.before;
-        auto failure = run(c.calc, fields, c.separator);
+        const BarOutcome outcome = run(c.calc, fields, c.separator);
         EXPECT_EQ(fields.text1, c.after.text1);
         EXPECT_EQ(fields.text2, c.after.text2);
         EXPECT_EQ(fields.text3, c.after.text3);
         EXPECT_EQ(fields.text4, c.after.text4);
-        ASSERT_EQ(failure.has_value(), c.problem.has_value());
-        if (failure) {
-            EXPECT_EQ(failure->problem, *c.problem);
-            EXPECT_EQ(failure->field, c.field);
-            EXPECT_FALSE(failure->message.empty());
-        }
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(outcome.field, c.field);
+        EXPECT_EQ(outcome.message.empty(), outcome.ok());
     }
 }
 
@@ -104,9 +101,8 @@ TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult)
 {
     // R1 = 12.5 / 2e-307 is still a double; 4 * R1 and 5 * R1 are not.
     BarFields ideal { "1e-320", "2e-307", "untouched", "untouched" };
-    auto failure = calc_ideal(ideal, ".");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->problem, BarProblem::TooLarge);
+    auto outcome = calc_ideal(ideal, ".");
+    EXPECT_EQ(outcome.failure, BarFailure::TooLarge);
     auto r1 = common::strict_number(ideal.text3);
     ASSERT_TRUE(r1);
     EXPECT_NEAR(*r1 / 6.25e307, 1.0, 1e-12);
@@ -114,9 +110,8 @@ TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult)
 
     // Vref 1.25 is written; 12.5 / R1 then overflows.
     BarFields actual { "untouched", "untouched", "5e-309", "0" };
-    failure = calc_actual(actual, ".");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->problem, BarProblem::TooLarge);
+    outcome = calc_actual(actual, ".");
+    EXPECT_EQ(outcome.failure, BarFailure::TooLarge);
     EXPECT_EQ(actual.text1, "1.25");
     EXPECT_EQ(actual.text2, "untouched");
 }
@@ -124,27 +119,27 @@ TEST(BarGraph, SecondHalfFailureKeepsTheFirstResult)
 TEST(BarGraph, MessagesNameTheFieldAndTheReason)
 {
     BarFields empty;
-    EXPECT_EQ(calc_ideal(empty)->message, "Please enter a number in \"LED Current (mA)\".");
+    EXPECT_EQ(calc_ideal(empty).message, "Please enter a number in \"LED Current (mA)\".");
     BarFields wrong { "five", "10", "", "" };
-    EXPECT_EQ(calc_ideal(wrong, ",")->message,
+    EXPECT_EQ(calc_ideal(wrong, ",").message,
         "\"five\" in \"Vref (1.25V - Vcc)\" is not a number. Write numbers like 1,25.");
     BarFields zero { "", "", "0", "1" };
-    EXPECT_NE(calc_actual(zero)->message.find("divide by zero"), std::string::npos);
+    EXPECT_NE(calc_actual(zero).message.find("divide by zero"), std::string::npos);
 
     // A long paste is quoted by its start, so the message stays readable;
     // a character of several bytes is never cut in half.
     BarFields pasted { "", "", "", std::string(300, '9') + "x" };
-    EXPECT_EQ(calc_actual(pasted)->message,
+    EXPECT_EQ(calc_actual(pasted).message,
         "\"" + std::string(20, '9') + "\u2026\" in \"R2\" is not a number. Write numbers like 1.25.");
     std::string accents;
     for (int i = 0; i < 30; ++i)
         accents += "\u00e9";
     BarFields accented { "", accents, "", "" };
-    EXPECT_EQ(calc_ideal(accented)->message,
+    EXPECT_EQ(calc_ideal(accented).message,
         "\"" + accents.substr(0, 40)
             + "\u2026\" in \"LED Current (mA)\" is not a number. Write numbers like 1.25.");
     BarFields huge { "", "", "", "1" + std::string(400, '0') };
-    EXPECT_EQ(calc_actual(huge)->message, "\"1" + std::string(19, '0') + "\u2026\" in \"R2\" is too large.");
+    EXPECT_EQ(calc_actual(huge).message, "\"1" + std::string(19, '0') + "\u2026\" in \"R2\" is too large.");
 }
 
 TEST(BarGraph, WebsiteCommandLine) { EXPECT_EQ(website_command_line(), "shelexec http://www.vandra.com.au"); }

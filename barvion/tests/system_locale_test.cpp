@@ -55,14 +55,14 @@ TEST(SystemLocale, BothCalculationsReadBackWhatTheyWrite)
     field(1)->setText(QString("4") + separator + "5");
     field(2)->setText("10");
     barvion::BarFields ideal = fields();
-    ASSERT_EQ(barvion::calc_ideal(ideal), std::nullopt);
+    ASSERT_TRUE(barvion::calc_ideal(ideal).ok());
     QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_EQ(messages.count(), 0u) << "Calculate Ideal reads the locale's numbers";
     expect_shown(ideal);
     EXPECT_TRUE(field(3)->text().contains(separator)) << field(3)->text().toStdString();
 
     barvion::BarFields actual = fields();
-    ASSERT_EQ(barvion::calc_actual(actual), std::nullopt);
+    ASSERT_TRUE(barvion::calc_actual(actual).ok());
     QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_EQ(messages.count(), 0u) << "the results of Calculate Ideal read back";
     expect_shown(actual);
