@@ -18,7 +18,7 @@ HelpWindow::HelpWindow(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     m_text1 = common::add_text_field(
-        this, layout, "Quick Help", quick_help_text(), common::TextAccess::read_only);
+        this, layout, "Quick Help", quick_help_text(), common::TextAccess::ReadOnly);
     m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &HelpWindow::command1_click);

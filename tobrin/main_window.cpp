@@ -539,7 +539,7 @@ void MainWindow::report_unread_file()
         "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
 }
 
-MainWindow::SaveOutcome MainWindow::save_table(bool ending)
+MainWindow::SaveResult MainWindow::save_table(bool ending)
 {
     const QString path = QDir::current().absoluteFilePath(settings_file);
     std::error_code error;
@@ -555,13 +555,13 @@ MainWindow::SaveOutcome MainWindow::save_table(bool ending)
             : common::show_message(
                 this, question, "tobrin", common::MessageButtons::YesNo, common::MessageIcon::Question);
         if (answer == common::MessageResult::No)
-            return SaveOutcome::declined;
+            return SaveResult::Declined;
         if (answer != common::MessageResult::Yes)
-            return SaveOutcome::failed;
+            return SaveResult::Failed;
     }
     if (save_jobs(m_jobs).ok()) {
         m_unread_file.reset();
-        return SaveOutcome::saved;
+        return SaveResult::Saved;
     }
     // The file sits in the folder the program was started in, which the user may not know.
     const QString failure
@@ -570,12 +570,12 @@ MainWindow::SaveOutcome MainWindow::save_table(bool ending)
         common::show_message(this,
             failure + "\r\nCheck that the file and its folder can be written, then save again.", "tobrin",
             common::MessageButtons::Ok, common::MessageIcon::Stop);
-        return SaveOutcome::failed;
+        return SaveResult::Failed;
     }
     const auto answer = common::show_message(this,
         failure + "\r\nQuit without saving, or cancel to go back to tobrin and its jobs.", "tobrin",
         common::MessageButtons::QuitCancel, common::MessageIcon::Stop);
-    return answer == common::MessageResult::Quit ? SaveOutcome::declined : SaveOutcome::failed;
+    return answer == common::MessageResult::Quit ? SaveResult::Declined : SaveResult::Failed;
 }
 
 void MainWindow::file_save_click() { save_table(false); }
@@ -584,7 +584,7 @@ bool MainWindow::may_end()
 {
     auto answer = common::show_message(
         this, exit_warning_text, "WARNING", common::MessageButtons::YesNo, common::MessageIcon::Question);
-    return answer == common::MessageResult::Yes && save_table(true) != SaveOutcome::failed;
+    return answer == common::MessageResult::Yes && save_table(true) != SaveResult::Failed;
 }
 
 void MainWindow::file_exit_click()

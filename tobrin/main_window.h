@@ -75,11 +75,11 @@ private:
     // The exit warning; true once the user said Yes and the table was
     // saved, or chose to quit without saving.
     bool may_end();
-    enum class SaveOutcome { saved, declined, failed };
+    enum class SaveResult { Saved, Declined, Failed };
     // Saves the table, asking first when tobrin.ini could not be read at
     // start. A save that fails is reported, as File > Save reports it or, on
     // exit, with the choice to quit without saving.
-    SaveOutcome save_table(bool ending);
+    SaveResult save_table(bool ending);
     // Tells that tobrin.ini could not be read; once, at start.
     void report_unread_file();
 

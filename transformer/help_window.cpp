@@ -19,7 +19,7 @@ HelpWindow::HelpWindow(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     m_text1 = common::add_text_field(
-        this, layout, QStringLiteral("Help text"), help_text(), common::TextAccess::read_only);
+        this, layout, QStringLiteral("Help text"), help_text(), common::TextAccess::ReadOnly);
     setTabOrder(m_text1, add_close_button(this, layout));
     resize(600, 460);
 }

@@ -58,7 +58,7 @@ ReferenceTextWindow::ReferenceTextWindow(
 
     auto* layout = new QVBoxLayout(this);
     // The user may edit the list; the changes go with the window.
-    m_text1 = common::add_text_field(this, layout, caption, text, common::TextAccess::editable);
+    m_text1 = common::add_text_field(this, layout, caption, text, common::TextAccess::Editable);
     m_text1->setFont(reference_font());
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A list to read, not to lay out: Tab goes on to Ok instead of typing.

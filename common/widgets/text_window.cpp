@@ -14,7 +14,7 @@ QPlainTextEdit* add_text_field(
 {
     auto* field = new QPlainTextEdit(window);
     name_control(field, QStringLiteral("Text1"), caption);
-    if (access == TextAccess::read_only) {
+    if (access == TextAccess::ReadOnly) {
         field->setReadOnly(true);
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }

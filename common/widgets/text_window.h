@@ -14,7 +14,7 @@ class QWidget;
 
 namespace common {
 
-enum class TextAccess { read_only, editable };
+enum class TextAccess { ReadOnly, Editable };
 
 // Text1 under window, added to layout so that it takes the spare height: the
 // text (paragraphs ended by CR LF or LF) with the cursor at its start, a

@@ -253,7 +253,7 @@ TEST(SaveJobs, ALinkedFileIsWrittenWhereTheLinkPoints)
         1); // no temporary file left behind
 }
 
-enum class Click { run, style, time, days };
+enum class Click { Run, Style, Time, Days };
 
 struct ClickCase {
     const char* name;
@@ -265,27 +265,27 @@ struct ClickCase {
 TEST(ClickRules, ChangeTheClickedFieldOnly)
 {
     const ClickCase cases[] = {
-        { "run Y to N", { "p", "", "Y", "", "" }, Click::run, { "p", "", "N", "", "" } },
-        { "run N to Y", { "p", "", "N", "", "" }, Click::run, { "p", "", "Y", "", "" } },
-        { "run empty to Y", { "p", "", "", "", "" }, Click::run, { "p", "", "Y", "", "" } },
-        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::run, { "p", "", "Y", "", "" } },
-        { "run on a free row stays", { "", "", "N", "", "" }, Click::run, { "", "", "N", "", "" } },
-        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::style, { "p", "", "", "Norm", "" } },
-        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::style, { "p", "", "", "Min", "" } },
-        { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::style,
+        { "run Y to N", { "p", "", "Y", "", "" }, Click::Run, { "p", "", "N", "", "" } },
+        { "run N to Y", { "p", "", "N", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
+        { "run empty to Y", { "p", "", "", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
+        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
+        { "run on a free row stays", { "", "", "N", "", "" }, Click::Run, { "", "", "N", "", "" } },
+        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::Style, { "p", "", "", "Norm", "" } },
+        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::Style, { "p", "", "", "Min", "" } },
+        { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::Style,
             { "p", "", "", "Min", "" } },
-        { "style empty to Min", { "p", "", "", "", "" }, Click::style, { "p", "", "", "Min", "" } },
-        { "style on a free row is erased", { "", "1", "Y", "Norm", "2" }, Click::style,
+        { "style empty to Min", { "p", "", "", "", "" }, Click::Style, { "p", "", "", "Min", "" } },
+        { "style on a free row is erased", { "", "1", "Y", "Norm", "2" }, Click::Style,
             { "", "1", "Y", "", "2" } },
-        { "time on a free row is erased", { "", "12:00", "Y", "Min", "2" }, Click::time,
+        { "time on a free row is erased", { "", "12:00", "Y", "Min", "2" }, Click::Time,
             { "", "", "Y", "Min", "2" } },
-        { "days on a free row are erased", { "", "12:00", "Y", "Min", "2" }, Click::days,
+        { "days on a free row are erased", { "", "12:00", "Y", "Min", "2" }, Click::Days,
             { "", "12:00", "Y", "Min", "" } },
-        { "time on a used row stays", { "p", "12:00", "", "", "2" }, Click::time,
+        { "time on a used row stays", { "p", "12:00", "", "", "2" }, Click::Time,
             { "p", "12:00", "", "", "2" } },
-        { "days on a used row stay", { "p", "12:00", "", "", "2" }, Click::days,
+        { "days on a used row stay", { "p", "12:00", "", "", "2" }, Click::Days,
             { "p", "12:00", "", "", "2" } },
-        { "a blank command is not free", { " ", "12:00", "", "", "" }, Click::time,
+        { "a blank command is not free", { " ", "12:00", "", "", "" }, Click::Time,
             { " ", "12:00", "", "", "" } },
     };
     for (const auto& c : cases) {
@@ -293,16 +293,16 @@ TEST(ClickRules, ChangeTheClickedFieldOnly)
         jobs[3] = c.before;
         jobs[4] = { "neighbour", "1", "2", "3", "4" };
         switch (c.click) {
-        case Click::run:
+        case Click::Run:
             toggle_run(jobs, 3);
             break;
-        case Click::style:
+        case Click::Style:
             toggle_style(jobs, 3);
             break;
-        case Click::time:
+        case Click::Time:
             clear_if_free(jobs, 3, FreeField::Time);
             break;
-        case Click::days:
+        case Click::Days:
             clear_if_free(jobs, 3, FreeField::Days);
             break;
         }

@@ -399,7 +399,7 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramDoesNotEnd)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines({ "kept" }));
 }
 
-enum class Ending { file_exit, close_box };
+enum class Ending { FileExit, CloseBox };
 
 TEST_F(MainWindowTest, AFailedSaveOnExitOffersToQuitWithoutSavingOrToGoBack)
 {
@@ -410,10 +410,10 @@ TEST_F(MainWindowTest, AFailedSaveOnExitOffersToQuitWithoutSavingOrToGoBack)
         bool ends;
     };
     const Case cases[] = {
-        { "Exit, then Quit Without Saving", Ending::file_exit, MessageResult::Quit, true },
-        { "Exit, then Cancel", Ending::file_exit, MessageResult::Cancel, false },
-        { "close box, then Quit Without Saving", Ending::close_box, MessageResult::Quit, true },
-        { "close box, then Cancel", Ending::close_box, MessageResult::Cancel, false },
+        { "Exit, then Quit Without Saving", Ending::FileExit, MessageResult::Quit, true },
+        { "Exit, then Cancel", Ending::FileExit, MessageResult::Cancel, false },
+        { "close box, then Quit Without Saving", Ending::CloseBox, MessageResult::Quit, true },
+        { "close box, then Cancel", Ending::CloseBox, MessageResult::Cancel, false },
     };
     for (const auto& c : cases) {
         TemporaryCurrentFolder folder;
@@ -423,7 +423,7 @@ TEST_F(MainWindowTest, AFailedSaveOnExitOffersToQuitWithoutSavingOrToGoBack)
         type_into("Text1(0)", "typed");
         messages.answer(MessageResult::Yes);
         messages.answer(c.answer);
-        if (c.ending == Ending::file_exit)
+        if (c.ending == Ending::FileExit)
             menu_item("file_exit")->trigger();
         else
             window.close();
@@ -447,13 +447,13 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedAndOnlyWrittenOverWhenT
         bool written;
     };
     const Case cases[] = {
-        { "Exit, Yes, then Cancel goes back", Ending::file_exit,
+        { "Exit, Yes, then Cancel goes back", Ending::FileExit,
             { MessageResult::Yes, MessageResult::Cancel }, false, false },
-        { "Exit, Yes, then No ends without writing", Ending::file_exit,
+        { "Exit, Yes, then No ends without writing", Ending::FileExit,
             { MessageResult::Yes, MessageResult::No }, true, false },
-        { "Exit, Yes, then Yes writes over it", Ending::file_exit, { MessageResult::Yes, MessageResult::Yes },
+        { "Exit, Yes, then Yes writes over it", Ending::FileExit, { MessageResult::Yes, MessageResult::Yes },
             true, true },
-        { "the close box asks the same", Ending::close_box, { MessageResult::Yes, MessageResult::No }, true,
+        { "the close box asks the same", Ending::CloseBox, { MessageResult::Yes, MessageResult::No }, true,
             false },
     };
     for (const auto& c : cases) {
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedAndOnlyWrittenOverWhenT
         type_into("Text1(0)", "new job");
         for (MessageResult answer : c.answers)
             messages.answer(answer);
-        if (c.ending == Ending::file_exit)
+        if (c.ending == Ending::FileExit)
             menu_item("file_exit")->trigger();
         else
             window.close();
