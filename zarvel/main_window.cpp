@@ -6,7 +6,7 @@
 #include "zarvel/filter_equations.h"
 #include "zarvel/maker.h"
 #include "zarvel/parts.h"
-#include "zarvel/pictures.h"
+#include "zarvel/schematic_picture.h"
 #include "zarvel/spice_netlist.h"
 
 #include <QDir>

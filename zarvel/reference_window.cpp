@@ -46,8 +46,7 @@ QFont reference_font()
     return font;
 }
 
-ReferenceTextWindow::ReferenceTextWindow(
-    const QString& object_name, const QString& caption, const std::string& text)
+ReferenceWindow::ReferenceWindow(const QString& object_name, const QString& caption, const std::string& text)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -66,13 +65,13 @@ ReferenceTextWindow::ReferenceTextWindow(
 
     m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
     m_command1->setAutoDefault(true); // Enter on the focused button presses it
-    connect(m_command1, &QPushButton::clicked, this, &ReferenceTextWindow::command1_click);
+    connect(m_command1, &QPushButton::clicked, this, &ReferenceWindow::command1_click);
     resize(560, 440);
 }
 
-void ReferenceTextWindow::command1_click() { close(); }
+void ReferenceWindow::command1_click() { close(); }
 
-void ReferenceTextWindow::keyPressEvent(QKeyEvent* event)
+void ReferenceWindow::keyPressEvent(QKeyEvent* event)
 {
     // Esc closes the window as Ok does.
     if (event->key() == Qt::Key_Escape)
@@ -82,12 +81,12 @@ void ReferenceTextWindow::keyPressEvent(QKeyEvent* event)
 }
 
 PreferredWindow::PreferredWindow()
-    : ReferenceTextWindow("preferred", "Preferred Values", preferred_text())
+    : ReferenceWindow("preferred", "Preferred Values", preferred_text())
 {
 }
 
 OctavesWindow::OctavesWindow()
-    : ReferenceTextWindow("octaves", "Octaves and Q", octaves_text())
+    : ReferenceWindow("octaves", "Octaves and Q", octaves_text())
 {
 }
 

@@ -10,10 +10,10 @@ class QPushButton;
 
 namespace zarvel {
 
-class ReferenceTextWindow : public QWidget {
+class ReferenceWindow : public QWidget {
 protected:
     // The text is the list, built afresh for each window made.
-    ReferenceTextWindow(const QString& object_name, const QString& caption, const std::string& text);
+    ReferenceWindow(const QString& object_name, const QString& caption, const std::string& text);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -23,12 +23,12 @@ private:
     QPushButton* m_command1 { nullptr };
 };
 
-class PreferredWindow final : public ReferenceTextWindow {
+class PreferredWindow final : public ReferenceWindow {
 public:
     PreferredWindow();
 };
 
-class OctavesWindow final : public ReferenceTextWindow {
+class OctavesWindow final : public ReferenceWindow {
 public:
     OctavesWindow();
 };

@@ -1,4 +1,4 @@
-#include "zarvel/pictures.h"
+#include "zarvel/schematic_picture.h"
 
 #include "common/desktop.h"
 #include "common/widgets/schematic.h"
