@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -145,6 +146,14 @@ void end_program()
 {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+bool close_on_escape(QWidget& window, const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    window.close();
+    return true;
 }
 
 void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler)

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+class QKeyEvent;
+
 namespace common {
 
 enum class MessageButtons {
@@ -69,6 +71,10 @@ template <typename Window, typename Factory> Window* show_window(QPointer<Window
 // Ends the program at once: every window closes without a question (each
 // still sees its close event), then the event loop stops.
 void end_program();
+
+// For a window's keyPressEvent: Esc closes the window, as its Ok button does.
+// True when it did; any other key is left to the caller.
+bool close_on_escape(QWidget& window, const QKeyEvent& event);
 
 // Shows the busy pointer over the program for as long as it lives.
 class BusyPointer {

@@ -87,10 +87,7 @@ void AboutWindow::command1_click() { close(); }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Esc closes the window as Ok does.
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
+    if (!common::close_on_escape(*this, *event))
         QWidget::keyPressEvent(event);
 }
 

@@ -73,10 +73,7 @@ void ReferenceWindow::command1_click() { close(); }
 
 void ReferenceWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Esc closes the window as Ok does.
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
+    if (!common::close_on_escape(*this, *event))
         QWidget::keyPressEvent(event);
 }
 

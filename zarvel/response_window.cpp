@@ -265,10 +265,7 @@ void ResponseWindow::changeEvent(QEvent* event)
 
 void ResponseWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Esc closes the window as Ok does.
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
+    if (!common::close_on_escape(*this, *event))
         QWidget::keyPressEvent(event);
 }
 
