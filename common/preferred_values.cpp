@@ -6,6 +6,7 @@ namespace common {
 
 namespace {
 
+constexpr int e6[] = { 10, 15, 22, 33, 47, 68 };
 constexpr int e12[] = { 10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82 };
 constexpr int e24[]
     = { 10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91 };
@@ -39,6 +40,8 @@ long floor_div(long a, long b)
 std::span<const int> series_steps(ESeries series)
 {
     switch (series) {
+    case ESeries::E6:
+        return e6;
     case ESeries::E12:
         return e12;
     case ESeries::E24:
@@ -52,6 +55,8 @@ std::span<const int> series_steps(ESeries series)
 std::string_view series_name(ESeries series)
 {
     switch (series) {
+    case ESeries::E6:
+        return "E6";
     case ESeries::E12:
         return "E12";
     case ESeries::E24:
@@ -92,6 +97,23 @@ std::optional<PreferredValue> nearest_preferred(double value, ESeries series)
     if (value == lower)
         return below;
     return value / lower < upper / value ? below : above;
+}
+
+std::vector<double> series_in_range(ESeries series, double low, double high)
+{
+    std::vector<double> values;
+    if (!(low > 0) || !(high >= low) || !std::isfinite(high))
+        return values;
+    // From the series value nearest to low, back to the first one not below it.
+    auto start = nearest_preferred(low, series);
+    if (!start)
+        return values;
+    PreferredValue at = *start;
+    while (at.value() >= low)
+        at = at.next(-1);
+    for (at = at.next(); at.value() <= high; at = at.next())
+        values.push_back(at.value());
+    return values;
 }
 
 } // namespace common

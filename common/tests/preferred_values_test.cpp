@@ -15,6 +15,7 @@ TEST(PreferredValues, SeriesHoldTheirDecadeInOrder)
         int last;
     };
     const Case cases[] = {
+        { ESeries::E6, 6, 10, 68 },
         { ESeries::E12, 12, 10, 82 },
         { ESeries::E24, 24, 10, 91 },
         { ESeries::E96, 96, 100, 976 },
@@ -30,12 +31,49 @@ TEST(PreferredValues, SeriesHoldTheirDecadeInOrder)
     }
 }
 
-TEST(PreferredValues, E12IsEveryOtherE24Value)
+TEST(PreferredValues, E6AndE12AreEveryOtherValueOfTheNext)
 {
+    auto e6 = series_steps(ESeries::E6);
     auto e12 = series_steps(ESeries::E12);
     auto e24 = series_steps(ESeries::E24);
     for (size_t i = 0; i < e12.size(); ++i)
         EXPECT_EQ(e12[i], e24[2 * i]) << "at " << i;
+    for (size_t i = 0; i < e6.size(); ++i)
+        EXPECT_EQ(e6[i], e12[2 * i]) << "at " << i;
+}
+
+TEST(PreferredValues, SeriesInRangeHoldsBothEndsAndNothingBeyond)
+{
+    struct Case {
+        const char* what;
+        ESeries series;
+        double low, high;
+        size_t count;
+        double first, last;
+    };
+    const Case cases[] = {
+        { "three decades of E6 with both ends", ESeries::E6, 1, 1000, 19, 1, 1000 },
+        { "E12 between two values", ESeries::E12, 1.1, 5, 8, 1.2, 4.7 },
+        { "ends that are values", ESeries::E24, 4.3, 5.1, 3, 4.3, 5.1 },
+        { "E96 over three decades", ESeries::E96, 1000, 1e6, 289, 1000, 1e6 },
+        { "small values", ESeries::E12, 1e-12, 1e-9, 37, 1e-12, 1e-9 },
+        { "a range between two values", ESeries::E12, 4.8, 5.5, 0, 0, 0 },
+        { "upside down", ESeries::E12, 10, 1, 0, 0, 0 },
+        { "not positive", ESeries::E12, 0, 10, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto values = series_in_range(c.series, c.low, c.high);
+        ASSERT_EQ(values.size(), c.count);
+        if (values.empty())
+            continue;
+        EXPECT_DOUBLE_EQ(values.front(), c.first);
+        EXPECT_DOUBLE_EQ(values.back(), c.last);
+        for (size_t i = 1; i < values.size(); ++i)
+            EXPECT_LT(values[i - 1], values[i]);
+    }
+    // Each value is the one the series names, not a product of roundings.
+    EXPECT_EQ(series_in_range(ESeries::E12, 4000, 5000).front(), 4700.0);
 }
 
 TEST(PreferredValues, E96StepsAreTheRoundedGeometricSeries)
