@@ -1,4 +1,6 @@
 #include "barvion/bar_graph.h"
+#include "barvion/bar_tolerance.h"
+#include "barvion/pair_search.h"
 #include "barvion/preferred_pair.h"
 
 #include <benchmark/benchmark.h>
@@ -31,5 +33,25 @@ static void nearest_e24_line(benchmark::State& state)
         benchmark::DoNotOptimize(barvion::advise_ideal("5", "10", "."));
 }
 BENCHMARK(nearest_e24_line);
+
+// Find Pairs over E96 from 100 ohms to 1 M: the best five pairs.
+static void find_pairs_e96(benchmark::State& state)
+{
+    const barvion::PairRange range { common::ESeries::E96, 0.1, 1000 };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(barvion::find_pairs({ 5, 10 }, range));
+}
+BENCHMARK(find_pairs_e96)->Unit(benchmark::kMicrosecond);
+
+// The Tolerance window's run: the sixteen corners and 1000 draws.
+static void bar_tolerance_run(benchmark::State& state)
+{
+    const barvion::BarToleranceSettings settings;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(barvion::bar_worst_case(1.6, 4.3, settings));
+        benchmark::DoNotOptimize(barvion::bar_monte_carlo(1.6, 4.3, settings));
+    }
+}
+BENCHMARK(bar_tolerance_run)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 // How long one design and one check take, from field texts to result texts.
 #include "zarvel/filter_equations.h"
 #include "zarvel/filter_response.h"
+#include "zarvel/gbw_compensation.h"
+#include "zarvel/part_search.h"
 #include "zarvel/parts.h"
+#include "zarvel/tolerance_analysis.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,44 @@ void response_window_figures(benchmark::State& state)
     }
 }
 BENCHMARK(response_window_figures)->Unit(benchmark::kMicrosecond);
+
+// Find Parts over the default ranges: E12 capacitors from 1 nF to 1 uF and
+// E96 resistors from 1 k to 1 M, the best ten sets.
+void find_parts_e96_with_e12(benchmark::State& state)
+{
+    const zarvel::PartRanges ranges { common::ESeries::E12, 1, 1000, common::ESeries::E96, 1, 1000 };
+    const zarvel::PartTargets targets[]
+        = { { 1000, 1, 5 }, { 5000, 1, 10 }, { 440, 3, 2 }, { 100, 0.5, 0.7 } };
+    const auto& target = targets[size_t(state.range(0))];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarvel::find_parts(target, ranges));
+}
+BENCHMARK(find_parts_e96_with_e12)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The Tolerance window's run: 1000 draws with an ideal op-amp, the corners,
+// and the band it draws on the response.
+void tolerance_run(benchmark::State& state)
+{
+    const zarvel::MfbCircuit circuit { 10e-9, 79577, 1624, 159154 };
+    zarvel::ToleranceSettings settings;
+    if (state.range(0))
+        settings.gbw = 1e6;
+    for (auto _ : state) {
+        auto run = zarvel::monte_carlo(circuit, settings);
+        auto worst = zarvel::worst_case(circuit, settings);
+        auto band = zarvel::response_spread(run.draws, 10, 100000, 401);
+        benchmark::DoNotOptimize(worst);
+        benchmark::DoNotOptimize(band);
+    }
+}
+BENCHMARK(tolerance_run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void compensate_5k_q10(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarvel::compensate_for_gbw({ 5000, 1, 10 }, 10e-9, 1e6));
+}
+BENCHMARK(compensate_5k_q10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
