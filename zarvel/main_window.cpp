@@ -83,6 +83,8 @@ MainWindow::~MainWindow()
     delete m_octaves.data();
     delete m_preferred.data();
     delete m_about.data();
+    delete m_find_parts.data();
+    delete m_tolerance.data();
 }
 
 QString MainWindow::initial_help_text()
@@ -116,6 +118,11 @@ void MainWindow::build_menus()
         ->setObjectName("design_response");
     design->addAction("&Export SPICE Netlist...", this, &MainWindow::design_export_click)
         ->setObjectName("design_export");
+    design->addSeparator();
+    design->addAction("Find P&arts...", this, &MainWindow::design_find_parts_click)
+        ->setObjectName("design_find_parts");
+    design->addAction("&Tolerance...", this, &MainWindow::design_tolerance_click)
+        ->setObjectName("design_tolerance");
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("help");
@@ -374,6 +381,10 @@ template <typename Window> Window* MainWindow::place_over_me(Window* window)
     return window;
 }
 
+// The windows that main_window_design opens.
+template FindPartsWindow* MainWindow::place_over_me(FindPartsWindow*);
+template ToleranceWindow* MainWindow::place_over_me(ToleranceWindow*);
+
 void MainWindow::help_octv_click()
 {
     common::show_window(m_octaves, [this] { return place_over_me(new OctavesWindow); });
@@ -452,6 +463,7 @@ void MainWindow::design_response_click()
     auto* window = common::show_window(m_response, [this] {
         auto* made = place_over_me(new ResponseWindow(m_gbw));
         made->on_gbw_change([this](double gbw) { m_gbw = gbw; });
+        made->on_compensate([this] { compensate_clicked(); });
         return made;
     });
     window->set_circuit(*circuit);

@@ -6,8 +6,10 @@
 #include "common/preferred_values.h"
 #include "zarvel/about_window.h"
 #include "zarvel/filter_response.h"
+#include "zarvel/find_parts_window.h"
 #include "zarvel/reference_window.h"
 #include "zarvel/response_window.h"
+#include "zarvel/tolerance_window.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,6 +59,12 @@ private:
     void design_snap_click(common::ESeries series);
     void design_response_click();
     void design_export_click();
+    // main_window_design.cpp: Find Parts, Tolerance and Compensate for GBW.
+    void design_find_parts_click();
+    void design_tolerance_click();
+    void compensate_clicked();
+    void use_part_set(const PartSet& set);
+    std::optional<PartTargets> targets_or_message(const QString& action);
     template <typename Window> Window* place_over_me(Window* window);
 
     // Shows the outcome's message, or writes its three results from first.
@@ -95,6 +103,8 @@ private:
     QPointer<PreferredWindow> m_preferred;
     QPointer<AboutWindow> m_about;
     QPointer<ResponseWindow> m_response;
+    QPointer<FindPartsWindow> m_find_parts;
+    QPointer<ToleranceWindow> m_tolerance;
 };
 
 } // namespace zarvel

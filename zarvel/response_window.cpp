@@ -4,6 +4,7 @@
 #include "common/engineering_number.h"
 #include "zarvel/parts.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
@@ -110,6 +111,16 @@ ResponseWindow::ResponseWindow(double gbw)
     settings->addWidget(m_command2);
     settings->addWidget(model);
     settings->addStretch(1);
+    auto* command3 = new QPushButton("Compensate for &GBW", this);
+    common::name_control(command3, "Command3", command3->text());
+    command3->setAutoDefault(true);
+    command3->setToolTip(
+        "Works out R1, R2 and R3 for which this op-amp gives the frequency, gain and Q asked for");
+    connect(command3, &QPushButton::clicked, this, [this] {
+        if (m_compensate)
+            m_compensate();
+    });
+    settings->addWidget(command3);
 
     m_chart1 = make_chart(this, "Chart1", "Gain");
     m_chart2 = make_chart(this, "Chart2", "Phase");
@@ -125,6 +136,10 @@ ResponseWindow::ResponseWindow(double gbw)
     m_gain_limited = add_series<QLineSeries>(m_chart1->chart(), "GBW-limited op-amp");
     m_marks_ideal = add_series<QScatterSeries>(m_chart1->chart(), "f0 and -3 dB, ideal");
     m_marks_limited = add_series<QScatterSeries>(m_chart1->chart(), "f0 and -3 dB, GBW-limited");
+    m_spread = add_series<QAreaSeries>(m_chart1->chart(), "Tolerance spread");
+    m_spread->setUpperSeries(new QLineSeries(m_spread));
+    m_spread->setLowerSeries(new QLineSeries(m_spread));
+    m_spread->setVisible(false);
     m_phase_ideal = add_series<QLineSeries>(m_chart2->chart(), "Ideal op-amp");
     m_phase_limited = add_series<QLineSeries>(m_chart2->chart(), "GBW-limited op-amp");
 
@@ -164,6 +179,13 @@ ResponseWindow::ResponseWindow(double gbw)
 void ResponseWindow::set_circuit(const MfbCircuit& circuit)
 {
     m_circuit = circuit;
+    m_spread_draws.clear();
+    refresh();
+}
+
+void ResponseWindow::set_spread(const std::vector<MfbParts>& draws)
+{
+    m_spread_draws = draws;
     refresh();
 }
 
@@ -215,6 +237,21 @@ void ResponseWindow::refresh()
         const double edge = band.gain_db() - 10 * std::log10(2.0);
         return QList<QPointF> { { band.f_low, edge }, { band.f0, band.gain_db() }, { band.f_high, edge } };
     };
+    // The band of a tolerance run over the same sweep, under the curves.
+    const ResponseSpread spread = response_spread(m_spread_draws, first, last, sweep_points);
+    QList<QPointF> upper, lower;
+    for (size_t i = 0; i < spread.frequency.size(); ++i) {
+        upper.append({ spread.frequency[i], spread.high_db[i] });
+        lower.append({ spread.frequency[i], spread.low_db[i] });
+        low = std::min(low, spread.low_db[i]);
+        high = std::max(high, spread.high_db[i]);
+    }
+    m_spread->upperSeries()->replace(upper);
+    m_spread->lowerSeries()->replace(lower);
+    m_spread->setVisible(!upper.isEmpty());
+    if (!upper.isEmpty())
+        m_spread->setName(QStringLiteral("Tolerance spread, %1 draws").arg(m_spread_draws.size()));
+
     m_marks_ideal->replace(marks(ideal));
     m_marks_limited->replace(limited ? marks(*limited) : QList<QPointF> {});
 
@@ -254,6 +291,11 @@ void ResponseWindow::follow_palette()
     m_marks_ideal->setPen(QPen(m_gain_ideal->color(), 2));
     m_marks_limited->setMarkerSize(7);
     m_marks_limited->setColor(m_gain_limited->color());
+    // The spread as a light wash that the curves stay readable over.
+    QColor wash = palette().color(QPalette::Highlight);
+    wash.setAlpha(70);
+    m_spread->setBrush(wash);
+    m_spread->setPen(QPen(wash.darker(120), 1));
 }
 
 void ResponseWindow::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "zarvel/filter_response.h"
+#include "zarvel/tolerance_analysis.h"
 
 #include <QWidget>
 #include <functional>
@@ -16,6 +17,7 @@ class QPushButton;
 
 class QChart;
 class QChartView;
+class QAreaSeries;
 class QLineSeries;
 class QScatterSeries;
 class QLogValueAxis;
@@ -32,6 +34,11 @@ public:
     double gbw() const { return m_gbw; }
     // Called with the new gain-bandwidth product when the user sets one.
     void on_gbw_change(std::function<void(double)> handler) { m_gbw_changed = std::move(handler); }
+    // Called when the user asks for resistors that make up for the op-amp.
+    void on_compensate(std::function<void()> handler) { m_compensate = std::move(handler); }
+    // Draws the least and greatest gain over the draws of a tolerance run as
+    // a band; a new circuit takes it away.
+    void set_spread(const std::vector<MfbParts>& draws);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +52,8 @@ private:
     MfbCircuit m_circuit;
     double m_gbw { 1e6 };
     std::function<void(double)> m_gbw_changed;
+    std::function<void()> m_compensate;
+    std::vector<MfbParts> m_spread_draws;
 
     QLineEdit* m_text1 { nullptr };
     QPushButton* m_command2 { nullptr };
@@ -59,6 +68,7 @@ private:
     QScatterSeries* m_marks_limited { nullptr };
     QLineSeries* m_phase_ideal { nullptr };
     QLineSeries* m_phase_limited { nullptr };
+    QAreaSeries* m_spread { nullptr };
 };
 
 } // namespace zarvel

@@ -1,0 +1,25 @@
+// A read-only table of results, one row a choice (a set of parts, a pair) or
+// a figure, whose cells assistive technology reads as they are shown. Rows
+// are chosen whole, one at a time; what a choice does is the window's.
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+#include <vector>
+
+namespace common {
+
+class ResultTable final : public QTableWidget {
+public:
+    // caption: the accessible name (the table's role); headers: the columns.
+    ResultTable(QWidget* parent, const QString& name, const QString& caption, const QStringList& headers);
+
+    // Replaces every row; the first row is chosen when there is one.
+    void set_rows(const std::vector<QStringList>& rows);
+    // The chosen row, or -1.
+    int chosen_row() const;
+    // Enough height for rows rows without scrolling.
+    void fit_rows(int rows);
+};
+
+} // namespace common
