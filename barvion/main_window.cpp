@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -150,12 +151,24 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     window->setSpacing(20);
     window->addLayout(left, 1);
     window->addLayout(right);
+    // The menu bar sits over the layout's own area, so no control moves.
+    m_menu_bar = new QMenuBar(this);
+    m_menu_bar->setObjectName("menu_bar");
+    window->setMenuBar(m_menu_bar);
+    build_menus();
 
     // The instruction text wraps, and the layout's own minimum leaves that
     // out: never smaller than the size that shows every control whole.
     setMinimumSize(sizeHint());
     setMouseTracking(true);
     form_load();
+}
+
+MainWindow::~MainWindow()
+{
+    // The design windows have no parent and call back into this window.
+    delete m_find_pairs.data();
+    delete m_tolerance.data();
 }
 
 void MainWindow::form_load()

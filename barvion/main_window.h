@@ -6,12 +6,16 @@
 #pragma once
 
 #include "barvion/bar_graph.h"
+#include "barvion/find_pairs_window.h"
+#include "barvion/tolerance_window.h"
 #include "common/program_starter.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 
 namespace common {
@@ -24,6 +28,7 @@ class MainWindow final : public QWidget {
 public:
     // The starter starts shelexec when the link label is clicked.
     explicit MainWindow(common::ProgramStarter& starter, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -35,6 +40,13 @@ private:
     void label2_mouse_move();
     void label2_click();
     void form_mouse_move();
+    // main_window_design.cpp: the Design menu, Find Pairs and Tolerance.
+    void build_menus();
+    void design_find_pairs_click();
+    void design_tolerance_click();
+    void use_pair(const PairSet& pair);
+    std::optional<PairTargets> targets_or_message();
+    std::optional<std::pair<double, double>> resistors_or_message();
 
     // Runs a calculation and writes the fields it changed; true when it ran to its end.
     bool calculate(BarOutcome (*calculation)(BarFields&, std::string_view));
@@ -47,6 +59,9 @@ private:
     QLineEdit* m_text4 { nullptr };
     common::LinkLabel* m_label2 { nullptr };
     QLabel* m_label5 { nullptr }; // the nearest E24 pair after Calculate Ideal
+    QMenuBar* m_menu_bar { nullptr }; // above the controls, which keep their places
+    QPointer<FindPairsWindow> m_find_pairs;
+    QPointer<ToleranceWindow> m_tolerance;
 };
 
 } // namespace barvion

@@ -58,7 +58,9 @@ protected:
     }
     QPoint background()
     {
-        QPoint point(4, 4);
+        // Just under the menu bar, left of the controls.
+        auto* menus = m_window.findChild<QWidget*>("menu_bar");
+        QPoint point(4, (menus ? menus->geometry().bottom() : 0) + 4);
         EXPECT_EQ(m_window.childAt(point), nullptr);
         return point;
     }
