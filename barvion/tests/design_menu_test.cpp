@@ -1,0 +1,204 @@
+#include "barvion/bar_graph.h"
+#include "barvion/bar_tolerance.h"
+#include "barvion/main_window.h"
+#include "barvion/pair_search.h"
+#include "common/number_text.h"
+#include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
+#include "common/testing/recording_starter.h"
+#include "common/testing/snapshot.h"
+#include "common/widgets/histogram_chart.h"
+#include "common/widgets/result_table.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace barvion;
+using common::test_support::MessageRecorder;
+using common::test_support::RecordingStarter;
+
+namespace {
+
+QWidget* open_window(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+class BarvionDesign : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setApplicationName("barvion");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+    void TearDown() override
+    {
+        for (const char* name : { "find_pairs", "tolerance" })
+            if (QWidget* window = open_window(name))
+                window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QLineEdit* text(int number) { return m_window.findChild<QLineEdit*>(QString("Text%1").arg(number)); }
+    void trigger(const char* action)
+    {
+        QAction* found = m_window.findChild<QAction*>(action);
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+    template <typename Control> Control* in(const char* window, const char* name)
+    {
+        QWidget* top = open_window(window);
+        EXPECT_NE(top, nullptr) << window;
+        auto* found = top ? top->findChild<Control*>(name) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString cell(QTableWidget* table, int row, int column)
+    {
+        auto* item = table->item(row, column);
+        return item ? item->text() : QString();
+    }
+    static QString read_aloud(QLabel* label)
+    {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+        return reader ? reader->text(QAccessible::Name) : QString();
+    }
+
+    RecordingStarter m_starter;
+    MessageRecorder m_messages;
+    MainWindow m_window { m_starter };
+};
+
+} // namespace
+
+TEST_F(BarvionDesign, MenuBarHoldsTheDesignMenuAboveEveryControl)
+{
+    auto* menus = m_window.findChild<QMenuBar*>("menu_bar");
+    ASSERT_NE(menus, nullptr);
+    QStringList names, captions;
+    for (QAction* action : menus->actions())
+        names << action->menu()->objectName();
+    EXPECT_EQ(names.back(), "design");
+    for (QAction* action : menus->actions().back()->menu()->actions())
+        captions << action->objectName() + " " + common::caption_without_markers(action->text());
+    EXPECT_EQ(captions, QStringList({ "design_find_pairs Find Pairs...", "design_tolerance Tolerance..." }));
+    // No control lies under the menu bar, and nothing is open until chosen.
+    for (QWidget* control : m_window.findChildren<QWidget*>())
+        if (control != menus && !menus->isAncestorOf(control) && control->isVisible()
+            && control->parentWidget() == &m_window)
+            EXPECT_GT(control->geometry().top(), menus->geometry().bottom())
+                << control->objectName().toStdString();
+    EXPECT_EQ(open_window("find_pairs"), nullptr);
+    EXPECT_EQ(open_window("tolerance"), nullptr);
+}
+
+TEST_F(BarvionDesign, FindPairsListsTheBestFiveAndUseCalculatesActual)
+{
+    text(1)->setText("5");
+    text(2)->setText("10");
+    trigger("design_find_pairs");
+    auto* table = in<common::ResultTable>("find_pairs", "Grid1");
+    ASSERT_NE(table, nullptr);
+    const auto e24 = find_pairs({ 5, 10 }, { common::ESeries::E24, 0.1, 1000 });
+    ASSERT_EQ(table->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(cell(table, row, 0).toDouble(), e24[size_t(row)].r1);
+        EXPECT_EQ(cell(table, row, 1).toDouble(), e24[size_t(row)].r2);
+        EXPECT_EQ(cell(table, row, 2).toStdString(), common::picture_text(e24[size_t(row)].vref));
+    }
+    auto* summary = in<QLabel>("find_pairs", "Label1");
+    EXPECT_EQ(summary->text(),
+        "The best 5 pairs of E24 resistors for Vref 5 V and 10 mA, ranked by the sum of the two errors.");
+    EXPECT_EQ(read_aloud(summary), summary->text());
+    common::test_support::save_snapshot(*open_window("find_pairs"), "barvion_find_pairs");
+
+    in<QComboBox>("find_pairs", "Combo1")->setCurrentText("E96");
+    QTest::mouseClick(in<QPushButton>("find_pairs", "Command1"), Qt::LeftButton);
+    const auto e96 = find_pairs({ 5, 10 }, { common::ESeries::E96, 0.1, 1000 });
+    EXPECT_EQ(cell(table, 0, 0).toDouble(), e96[0].r1);
+    table->selectRow(1);
+    QTest::mouseClick(in<QPushButton>("find_pairs", "Command2"), Qt::LeftButton);
+    EXPECT_EQ(text(3)->text().toDouble(), e96[1].r1);
+    EXPECT_EQ(text(4)->text().toDouble(), e96[1].r2);
+    BarFields actual { "", "", text(3)->text().toStdString(), text(4)->text().toStdString() };
+    ASSERT_TRUE(calc_actual(actual).ok());
+    EXPECT_EQ(text(1)->text().toStdString(), actual.text1) << "Use presses Calculate Actual";
+    EXPECT_EQ(text(2)->text().toStdString(), actual.text2);
+    EXPECT_EQ(m_messages.count(), 0u);
+}
+
+TEST_F(BarvionDesign, FindPairsAndToleranceExplainWhatTheyLack)
+{
+    trigger("design_find_pairs");
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("Find Pairs needs the design asked for"));
+    text(1)->setText("5");
+    text(2)->setText("10");
+    auto* low = in<QLineEdit>("find_pairs", "Text1");
+    low->setText("2000");
+    m_messages.clear();
+    QTest::mouseClick(in<QPushButton>("find_pairs", "Command1"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "R from (k) must not be above R to (k).");
+    EXPECT_EQ(in<common::ResultTable>("find_pairs", "Grid1")->rowCount(), 0);
+
+    m_messages.clear();
+    trigger("design_tolerance");
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("Tolerance needs the resistors"));
+    text(3)->setText("1.6");
+    text(4)->setText("4.3");
+    in<QLineEdit>("tolerance", "Text2")->setText("1.4");
+    m_messages.clear();
+    QTest::mouseClick(in<QPushButton>("tolerance", "Command1"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "Reference from (V) must not be above Reference to (V).");
+    in<QLineEdit>("tolerance", "Text1")->setText("-1");
+    m_messages.clear();
+    QTest::mouseClick(in<QPushButton>("tolerance", "Command1"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "R tolerance (%) must be a number from 0 to 50.");
+}
+
+TEST_F(BarvionDesign, ToleranceShowsTheCornersPercentilesAndHistograms)
+{
+    text(3)->setText("1.6");
+    text(4)->setText("4.3");
+    trigger("design_tolerance");
+    auto* table = in<common::ResultTable>("tolerance", "Grid1");
+    ASSERT_EQ(table->rowCount(), 2);
+    const BarToleranceSettings defaults;
+    const BarWorstCase worst = bar_worst_case(1.6, 4.3, defaults);
+    const BarMonteCarlo run = bar_monte_carlo(1.6, 4.3, defaults);
+    auto shown = [](double value) { return QString::fromStdString(common::picture_text(value)); };
+    EXPECT_EQ(cell(table, 0, 0), "Vref (V)");
+    EXPECT_EQ(cell(table, 0, 2), shown(worst.least.vref));
+    EXPECT_EQ(cell(table, 0, 3), shown(worst.greatest.vref));
+    EXPECT_EQ(cell(table, 1, 2), shown(worst.least.current));
+    EXPECT_EQ(cell(table, 1, 3), shown(worst.greatest.current));
+    EXPECT_EQ(cell(table, 0, 5), shown(run.vref.p50));
+    EXPECT_EQ(cell(table, 1, 6), shown(run.current.p99));
+    auto* summary = in<QLabel>("tolerance", "Label1");
+    EXPECT_EQ(summary->text(),
+        "R1 1.6 k and R2 4.3 k \u00B11%, reference 1.2 V to 1.3 V, adjust current 0.06 mA to 0.1 mA: 16 corners, and 1000 draws with seed 1.");
+    EXPECT_EQ(read_aloud(summary), summary->text());
+    auto* histogram = in<common::HistogramChart>("tolerance", "Chart1");
+    EXPECT_TRUE(histogram->accessibleDescription().startsWith("1000 draws from " + shown(run.vref.least)))
+        << histogram->accessibleDescription().toStdString();
+    common::test_support::save_snapshot(*open_window("tolerance"), "barvion_tolerance");
+    EXPECT_EQ(m_messages.count(), 0u);
+}
