@@ -49,7 +49,7 @@ FindPairsWindow::FindPairsWindow(
         m_series->addItem(common::to_qt(common::series_name(series)), int(series));
     m_series->setCurrentIndex(1);
     m_low = common::make_field(this, "Text1", "R from (k)");
-    m_low->setText("0.1");
+    m_low->setText(common::to_qt(common::general_text(0.1, common::locale_decimal_separator())));
     m_high = common::make_field(this, "Text2", "R to (k)");
     m_high->setText("1000");
     for (QLineEdit* field : { m_low, m_high })

@@ -202,3 +202,21 @@ TEST_F(BarvionDesign, ToleranceShowsTheCornersPercentilesAndHistograms)
     common::test_support::save_snapshot(*open_window("tolerance"), "barvion_tolerance");
     EXPECT_EQ(m_messages.count(), 0u);
 }
+
+// In a locale that writes 0,1 the windows start from numbers it reads.
+TEST_F(BarvionDesign, WindowsStartFromNumbersTheLocaleReads)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    text(1)->setText("5");
+    text(2)->setText("10");
+    text(3)->setText("1,6");
+    text(4)->setText("4,3");
+    trigger("design_find_pairs");
+    trigger("design_tolerance");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(m_messages.count(), 0u);
+    EXPECT_EQ(in<QLineEdit>("find_pairs", "Text1")->text(), "0,1");
+    EXPECT_EQ(in<QLineEdit>("tolerance", "Text2")->text(), "1,2");
+    const QString vref = cell(in<common::ResultTable>("find_pairs", "Grid1"), 0, 2);
+    EXPECT_TRUE(vref.contains(',') && !vref.contains('.')) << vref.toStdString();
+}
