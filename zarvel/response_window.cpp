@@ -249,8 +249,6 @@ void ResponseWindow::refresh()
     m_spread->upperSeries()->replace(upper);
     m_spread->lowerSeries()->replace(lower);
     m_spread->setVisible(!upper.isEmpty());
-    if (!upper.isEmpty())
-        m_spread->setName(QStringLiteral("Tolerance spread, %1 draws").arg(m_spread_draws.size()));
 
     m_marks_ideal->replace(marks(ideal));
     m_marks_limited->replace(limited ? marks(*limited) : QList<QPointF> {});
@@ -292,10 +290,9 @@ void ResponseWindow::follow_palette()
     m_marks_limited->setMarkerSize(7);
     m_marks_limited->setColor(m_gain_limited->color());
     // The spread as a light wash that the curves stay readable over.
-    QColor wash = palette().color(QPalette::Highlight);
-    wash.setAlpha(70);
+    QColor wash(230, 120, 20, 110);
     m_spread->setBrush(wash);
-    m_spread->setPen(QPen(wash.darker(120), 1));
+    m_spread->setPen(QPen(wash.darker(130), 1));
 }
 
 void ResponseWindow::changeEvent(QEvent* event)

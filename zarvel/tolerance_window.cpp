@@ -111,6 +111,7 @@ ToleranceWindow::ToleranceWindow(std::function<std::optional<MfbCircuit>()> read
         { "Figure", "Nominal", "1st percentile", "50th percentile", "99th percentile", "Least corner",
             "Greatest corner" });
     m_figures_table->fit_rows(3);
+    m_figures_table->setSelectionMode(QAbstractItemView::NoSelection);
 
     auto* charts = new QHBoxLayout;
     const char* titles[3] = { "Freq (Hz)", "Gain", "Q" };

@@ -32,7 +32,7 @@ void ResultTable::set_rows(const std::vector<QStringList>& rows)
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             setItem(row, column, cell);
         }
-    if (!rows.empty())
+    if (!rows.empty() && selectionMode() != QAbstractItemView::NoSelection)
         selectRow(0);
 }
 
@@ -45,7 +45,7 @@ int ResultTable::chosen_row() const
 void ResultTable::fit_rows(int rows)
 {
     const int row_height = verticalHeader()->defaultSectionSize();
-    setMinimumHeight(horizontalHeader()->sizeHint().height() + rows * row_height + 2 * frameWidth() + 2);
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rows * row_height + 2 * frameWidth() + 2);
 }
 
 } // namespace common

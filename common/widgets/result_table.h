@@ -14,11 +14,12 @@ public:
     // caption: the accessible name (the table's role); headers: the columns.
     ResultTable(QWidget* parent, const QString& name, const QString& caption, const QStringList& headers);
 
-    // Replaces every row; the first row is chosen when there is one.
+    // Replaces every row; the first row is chosen when there is one and rows
+    // can be chosen (a table of figures takes NoSelection).
     void set_rows(const std::vector<QStringList>& rows);
     // The chosen row, or -1.
     int chosen_row() const;
-    // Enough height for rows rows without scrolling.
+    // Exactly the height of rows rows.
     void fit_rows(int rows);
 };
 

@@ -257,13 +257,12 @@ TEST_F(DesignTools, ToleranceSpreadShowsAsABandOnTheOpenResponse)
     ASSERT_NE(chart, nullptr);
     QAreaSeries* band = nullptr;
     for (QAbstractSeries* series : chart->chart()->series())
-        if (series->name().startsWith("Tolerance spread"))
+        if (series->name() == "Tolerance spread")
             band = static_cast<QAreaSeries*>(series);
     ASSERT_NE(band, nullptr);
     EXPECT_FALSE(band->isVisible()) << "no band before a run";
     trigger("design_tolerance");
     EXPECT_TRUE(band->isVisible());
-    EXPECT_EQ(band->name(), "Tolerance spread, 1000 draws");
     const auto upper = band->upperSeries()->points(), lower = band->lowerSeries()->points();
     ASSERT_EQ(upper.size(), lower.size());
     ASSERT_FALSE(upper.isEmpty());
