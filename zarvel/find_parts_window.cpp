@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 
 namespace zarvel {
 
@@ -116,6 +117,12 @@ FindPartsWindow::FindPartsWindow(
     buttons->addStretch(1);
     buttons->addWidget(use_button);
     buttons->addWidget(close_button);
+
+    // Tab goes along each row, then to the table and the buttons.
+    QWidget* order[] = { m_capacitor_series, m_capacitor_low, m_capacitor_high, m_resistor_series,
+        m_resistor_low, m_resistor_high, search_button, m_sets_table, use_button, close_button };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);

@@ -15,8 +15,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +143,11 @@ TEST_F(DesignTools, FindPartsListsTheSearchAndUseCalculatesTheChosenSet)
         << summary->text().toStdString();
     EXPECT_EQ(read_aloud(summary), summary->text());
     common::test_support::save_snapshot(*open_window("find_parts"), "zarvel_find_parts");
+    // Tab runs along the capacitor row, then the resistor row.
+    QWidget* after_capacitors = in<QLineEdit>("find_parts", "Text2")->nextInFocusChain();
+    while (after_capacitors->focusPolicy() == Qt::NoFocus)
+        after_capacitors = after_capacitors->nextInFocusChain();
+    EXPECT_EQ(after_capacitors, in<QComboBox>("find_parts", "Combo2"));
 
     // E96 and E6 found again from the window's own settings.
     in<QComboBox>("find_parts", "Combo1")->setCurrentText("E6");
