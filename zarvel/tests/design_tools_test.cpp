@@ -13,6 +13,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,38 @@ TEST_F(DesignTools, ToleranceShowsRepeatablePercentilesCornersYieldAndHistograms
     EXPECT_NE(cell(table, 0, 2), p1);
     EXPECT_TRUE(summary->text().contains("seed 77"));
     EXPECT_EQ(m_messages.count(), 0u);
+}
+
+TEST_F(DesignTools, ToleranceWithTheOpAmpDrawsItsGbwToo)
+{
+    fill({ "1000", "1", "5", "10", "79.577", "1.624", "159.154" });
+    trigger("design_tolerance");
+    auto* gbw = in<QLineEdit>("tolerance", "Text3");
+    EXPECT_FALSE(gbw->isEnabled()) << "an ideal op-amp until asked";
+    EXPECT_EQ(gbw->text(), "1M");
+    in<QCheckBox>("tolerance", "Check1")->setChecked(true);
+    EXPECT_TRUE(gbw->isEnabled());
+    gbw->setText("300k");
+    in<QLineEdit>("tolerance", "Text5")->setText("200");
+    QTest::mouseClick(in<QPushButton>("tolerance", "Command1"), Qt::LeftButton);
+    auto* summary = in<QLabel>("tolerance", "Label1");
+    EXPECT_TRUE(summary->text().contains("200 draws with seed 1")) << summary->text().toStdString();
+    EXPECT_TRUE(summary->text().contains("an op-amp of GBW 300 kHz \u00B120%; worst case over 64 corners"))
+        << summary->text().toStdString();
+    ToleranceSettings settings;
+    settings.gbw = 3e5;
+    settings.gbw_spread = 0.2;
+    settings.draws = 200;
+    const MonteCarloRun run = monte_carlo({ 10e-9, 79577, 1624, 159154 }, settings);
+    auto* table = in<common::ResultTable>("tolerance", "Grid1");
+    EXPECT_NEAR(cell(table, 0, 3).toDouble(), run.f0.p50, 0.01);
+    EXPECT_LT(run.f0.p50, 995) << "a slow op-amp pulls f0 down";
+
+    gbw->setText("fast");
+    m_messages.clear();
+    QTest::mouseClick(in<QPushButton>("tolerance", "Command1"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "GBW (Hz) must be a number above 0.");
 }
 
 TEST_F(DesignTools, ToleranceSpreadShowsAsABandOnTheOpenResponse)
