@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/widgets/controls.h"
 #include "transformer/field_help_panel.h"
+#include "transformer/supply_simulation_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -122,8 +123,8 @@ std::vector<ResultSection> MainWindow::shown_results() const
         }
         return result;
     };
-    std::vector<ResultSection> sections { section("Frame1", input_rows),
-        section("Frame2", output_rows), section("Frame3", dc_rows) };
+    std::vector<ResultSection> sections { section("Frame1", input_rows), section("Frame2", output_rows),
+        section("Frame3", dc_rows) };
     sections[0].rows.push_back(
         { to_text(common::caption_without_markers(findChild<QLabel*>("Label51")->text())),
             to_text(m_combo1->currentText()), "" });
@@ -181,6 +182,10 @@ void MainWindow::build_menus()
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("view");
     add(view, "view_load_curve", tr("&Load Curve..."), &MainWindow::view_load_curve_click);
+    add(view, "view_simulate_supply", tr("&Simulate Supply..."), [this] {
+        common::show_window(
+            m_supply_window, [this] { return new SupplySimulationWindow([this] { return m_model; }, this); });
+    });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("help");

@@ -25,6 +25,7 @@ namespace transformer {
 
 class FieldHelpPanel;
 class LoadCurveWindow;
+class SupplySimulationWindow;
 struct Calculation;
 
 class MainWindow final : public QMainWindow {
@@ -103,6 +104,7 @@ private:
     };
     std::optional<CurveBase> m_curve_base;
     QPointer<LoadCurveWindow> m_load_curve_window;
+    QPointer<SupplySimulationWindow> m_supply_window;
     QAction* m_reading_mark[10] {}; // Text1 to Text9 at their numbers
     LinkedWindows m_links { *this };
 

@@ -1,5 +1,6 @@
 #include "transformer/supply_circuit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -54,6 +55,12 @@ std::string describe_diode(const DiodeModel& diode)
         + " ohm at the model's peak current of " + fixed_text(diode.reference_amps, 2) + " A.";
 }
 
+std::string describe_snubber(double farads, double ohms)
+{
+    return "A snubber of " + fixed_text(farads * 1e9, 0) + " nF and " + fixed_text(ohms, 0)
+        + " ohm across the winding damps the ringing of the leakage inductance when the diodes turn off.";
+}
+
 SupplyCircuitOutcome supply_circuit(const Model& model, const SupplyOptions& options)
 {
     if (!usable(model.load_amps) || model.load_amps <= 0)
@@ -91,6 +98,7 @@ SupplyCircuitOutcome supply_circuit(const Model& model, const SupplyOptions& opt
     c.load_ohms = model.dc_volts / model.load_amps;
     c.rated_va = model.rated_va;
     c.diode = rectifier_diode(options.diode_volts, peak_amps);
+    c.snubber_ohms = std::max(1.0, std::sqrt(c.leakage_henries / c.snubber_farads));
     return outcome;
 }
 
@@ -119,6 +127,8 @@ std::string supply_netlist(const SupplyCircuit& c, double stop_seconds)
             << " A at the model's DC volts)\n";
     out << "* diodes: junction drop " << n(c.diode.junction_volts) << " V at " << n(c.diode.reference_amps)
         << " A plus " << n(c.diode.series_ohms) << " ohm\n"
+        << "* snubber across the winding " << n(c.snubber_farads * 1e9) << " nF and " << n(c.snubber_ohms)
+        << " ohm\n"
         << "* rated " << n(c.rated_va) << " VA; figures over the last two mains cycles, " << n(from)
         << " s to " << n(stop_seconds) << " s\n";
 
@@ -136,6 +146,8 @@ std::string supply_netlist(const SupplyCircuit& c, double stop_seconds)
         << "D3 0 " << secondary_a << " rectifier\n"
         << "D4 0 " << secondary_b << " rectifier\n"
         << "Rfloat " << secondary_b << " 0 100Meg\n"
+        << "Rsnubber " << secondary_a << " snub " << n(c.snubber_ohms) << '\n'
+        << "Csnubber snub " << secondary_b << ' ' << n(c.snubber_farads) << '\n'
         << capacitor_sense << ' ' << output << " cap 0\n"
         << "Creservoir cap 0 " << n(c.capacitor_farads) << " IC=" << n(c.initial_volts) << '\n';
     if (c.load_kind == SupplyLoadKind::ConstantCurrent)

@@ -49,6 +49,8 @@ DiodeModel rectifier_diode(double junction_volts, double reference_amps);
 
 // One line for the window: which diode model the circuit uses.
 std::string describe_diode(const DiodeModel& diode);
+// One line for the window: the snubber beside the transformer's own parts.
+std::string describe_snubber(double farads, double ohms);
 
 struct SupplyCircuit {
     double source_rms_volts { 0 }; // open-circuit secondary at this mains
@@ -63,6 +65,13 @@ struct SupplyCircuit {
     double load_amps { 0 }; // the current asked for
     double load_ohms { 0 }; // the resistor that draws it at the model's DC voltage
     DiodeModel diode;
+    // An RC snubber across the winding: the leakage inductance and the
+    // diodes' capacitance ring at near a megahertz each time the diodes turn
+    // off, which would take the simulator tens of thousands of steps a
+    // cycle. A resistor equal to sqrt(L / C) damps the ring; 10 nF passes
+    // well under a milliampere at the mains frequency.
+    double snubber_farads { 10e-9 };
+    double snubber_ohms { 0 };
     double mains_share { 1.0 };
     // inputs named in the netlist's comments
     double nominal_rms_volts { 0 };

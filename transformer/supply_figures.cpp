@@ -193,9 +193,10 @@ std::vector<FigureRow> compare_figures(const Model& model, const SupplyFigures& 
     return rows;
 }
 
-Headroom check_headroom(double trough, double needed_volts)
+Headroom check_headroom(double trough, double needed_volts, double tolerance_pct)
 {
     Headroom h;
+    h.tolerance_pct = tolerance_pct;
     h.trough = trough;
     h.needed = needed_volts;
     h.margin = trough - needed_volts;
@@ -203,10 +204,10 @@ Headroom check_headroom(double trough, double needed_volts)
     return h;
 }
 
-std::string headroom_text(const Headroom& h, double tolerance_pct)
+std::string headroom_text(const Headroom& h)
 {
-    std::string text = "At the low end of the mains (-" + fixed_text(tolerance_pct, 1) + " %) the trough is "
-        + fixed_text(h.trough, 2) + " V: ";
+    std::string text = "At the low end of the mains (-" + fixed_text(h.tolerance_pct, 1)
+        + " %) the trough is " + fixed_text(h.trough, 2) + " V: ";
     if (h.enough)
         return text + fixed_text(h.margin, 2) + " V above the " + fixed_text(h.needed, 2)
             + " V the circuit after the capacitor needs.";

@@ -100,8 +100,9 @@ struct Headroom {
     double needed { 0 };
     double margin { 0 }; // trough - needed
     bool enough { false };
+    double tolerance_pct { 0 }; // how far below nominal the mains was
 };
-Headroom check_headroom(double trough, double needed_volts);
-std::string headroom_text(const Headroom& headroom, double tolerance_pct);
+Headroom check_headroom(double trough, double needed_volts, double tolerance_pct);
+std::string headroom_text(const Headroom& headroom);
 
 } // namespace transformer

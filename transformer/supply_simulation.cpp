@@ -159,7 +159,8 @@ SupplySimulation simulate_supply(const Model& model, const SupplySettings& setti
     if (!low.ok())
         return stop(low.failure, low.message);
 
-    sim.diode_text = describe_diode(nominal.circuit.diode);
+    sim.diode_text = describe_diode(nominal.circuit.diode) + " "
+        + describe_snubber(nominal.circuit.snubber_farads, nominal.circuit.snubber_ohms);
     sim.nominal = run_supply(nominal.circuit, settings.limit_cycles, runner, progress, cancel);
     if (!sim.nominal.ok())
         return stop(sim.nominal.failure, sim.nominal.message);
@@ -167,7 +168,8 @@ SupplySimulation simulate_supply(const Model& model, const SupplySettings& setti
     sim.low_mains = run_supply(low.circuit, settings.limit_cycles, runner, progress, cancel, true);
     if (!sim.low_mains.ok())
         return stop(sim.low_mains.failure, "At the low end of the mains: " + sim.low_mains.message);
-    sim.headroom = check_headroom(sim.low_mains.figures.trough, settings.needed_volts);
+    sim.headroom
+        = check_headroom(sim.low_mains.figures.trough, settings.needed_volts, settings.tolerance_pct);
     return sim;
 }
 
