@@ -22,11 +22,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace transformer {
 
@@ -128,7 +130,7 @@ SupplySimulationWindow::SupplySimulationWindow(
     view->setObjectName(QStringLiteral("waveforms"));
     view->setAccessibleName(QStringLiteral("Waveforms of the last two mains cycles"));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 280);
+    view->setMinimumSize(480, 260);
 
     m_table = new QTableWidget(0, static_cast<int>(columns.size()));
     m_table->setObjectName(QStringLiteral("figures"));
@@ -138,7 +140,7 @@ SupplySimulationWindow::SupplySimulationWindow(
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setMinimumHeight(200);
+    m_table->setMinimumHeight(120);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
@@ -146,14 +148,23 @@ SupplySimulationWindow::SupplySimulationWindow(
     layout->addWidget(m_diode_note);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
-    layout->addWidget(view, 3);
-    layout->addWidget(m_table, 2);
+    // The user shares the height between the plot and the table.
+    auto* results = new QSplitter(Qt::Vertical);
+    results->setObjectName(QStringLiteral("results"));
+    results->setChildrenCollapsible(false);
+    results->addWidget(view);
+    results->addWidget(m_table);
+    results->setStretchFactor(0, 1);
+    results->setStretchFactor(1, 0);
+    // room for the whole table under a plot that keeps the rest
+    results->setSizes({ 400, 370 });
+    layout->addWidget(results, 1);
     layout->addWidget(m_headroom);
 
     set_running(false);
     m_status->setText(QStringLiteral("Press Simulate to run the supply of the last Calculate in ngspice."));
     follow_palette();
-    resize(760, 860);
+    resize(780, 980);
 }
 
 SupplySimulationWindow::~SupplySimulationWindow() { stop_worker(); }
@@ -340,10 +351,21 @@ void SupplySimulationWindow::show_result(const SupplySimulation& sim)
     m_time_axis->setRange(0, 2 * run.circuit.period() * 1000);
     m_volts_axis->setRange(volts_low * 1.05, volts_high * 1.05);
     m_volts_axis->applyNiceNumbers();
-    // zero on both vertical axes at the same height
-    const double share_below = -m_volts_axis->min() / (m_volts_axis->max() - m_volts_axis->min());
-    const double amps_top = std::max(amps_high * 1.05, 0.001);
-    m_amps_axis->setRange(-amps_top * share_below / (1 - share_below), amps_top);
+    // The current axis takes the volts axis's ticks, with zero at the same
+    // height and a step of 1, 2 or 5 times a power of ten.
+    const int intervals = std::max(m_volts_axis->tickCount() - 1, 1);
+    const double volts_step = (m_volts_axis->max() - m_volts_axis->min()) / intervals;
+    const double above = std::max(std::round(m_volts_axis->max() / volts_step), 1.0);
+    const double below = intervals - above;
+    const double rough = std::max(amps_high * 1.05, 0.001) / above;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double amps_step = 10 * power;
+    for (double factor : { 1.0, 2.0, 5.0 })
+        if (factor * power >= rough) {
+            amps_step = factor * power;
+            break;
+        }
+    m_amps_axis->setRange(-below * amps_step, above * amps_step);
     m_amps_axis->setTickCount(m_volts_axis->tickCount());
 
     m_table->setRowCount(static_cast<int>(sim.rows.size()));
