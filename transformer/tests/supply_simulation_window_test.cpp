@@ -105,6 +105,17 @@ TEST_F(SupplyWindowTest, OpensFromTheViewMenuAndSimulatesTheLastCalculate)
     EXPECT_EQ(window->windowTitle(), "Supply Simulation");
     EXPECT_TRUE(window->isVisible());
 
+    // Each field is named as its caption reads; the result lines keep their
+    // text readable (no accessible name over it).
+    const std::pair<const char*, const char*> captions[] = { { "diode_drop", "Diode drop (V)" },
+        { "load_kind", "Load" }, { "mains_tolerance", "Mains tolerance (± %)" },
+        { "needed_volts", "Least input voltage after the capacitor (V)" }, { "simulate", "Simulate" },
+        { "cancel", "Cancel" } };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(control<QWidget>(*window, name)->accessibleName(), QString::fromUtf8(caption)) << name;
+    for (const char* name : { "status", "diode_model", "headroom" })
+        EXPECT_TRUE(control<QLabel>(*window, name)->accessibleName().isEmpty()) << name;
+
     simulate(*window);
     ASSERT_TRUE(window->result()) << window->status().toStdString();
     EXPECT_EQ(m_messages.count(), 0u);
