@@ -171,25 +171,36 @@ SpiceRun NgspiceRunner::run_transient(
         circuit.push_back(line.data());
     circuit.push_back(nullptr);
     const int loaded = ngSpice_Circ(circuit.data());
+    std::string refused;
     {
         std::lock_guard lock(s.mutex);
         if (loaded != 0 || !s.error_lines.empty()) {
-            const std::string why
-                = s.error_lines.empty() ? "The netlist did not load." : joined(s.error_lines);
-            s.error_lines.clear();
-            command("remcirc");
-            return failed(SpiceFailure::Refused, why);
+            refused = s.error_lines.empty() ? "The netlist did not load." : joined(s.error_lines);
+        } else {
+            s.listener = &listener;
+            s.thread_ended = false;
         }
-        s.listener = &listener;
-        s.thread_ended = false;
+    }
+    // ngspice answers commands through the output callback, which takes the
+    // lock: no command runs while it is held.
+    if (!refused.empty()) {
+        command("remcirc");
+        return failed(SpiceFailure::Refused, refused);
     }
 
     command("bg_run");
     bool halted = false;
     {
         std::unique_lock lock(s.mutex);
+        // A background thread that never started (bg_run refused) sends no
+        // end; a second without one running counts as the end.
+        auto idle_since = std::chrono::steady_clock::now();
         while (!s.thread_ended && !s.exited) {
             s.changed.wait_for(lock, std::chrono::milliseconds(10));
+            if (ngSpice_running())
+                idle_since = std::chrono::steady_clock::now();
+            else if (std::chrono::steady_clock::now() - idle_since > std::chrono::seconds(1))
+                s.thread_ended = true;
             if (!halted && (cancel || s.stop_asked)) {
                 // bg_halt waits for the thread, whose callbacks need the lock.
                 lock.unlock();

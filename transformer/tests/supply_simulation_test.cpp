@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -165,6 +166,29 @@ TEST(SupplyRun, CancelStopsTheRunAndTheNextRunWorks)
     const SupplySimulation sim
         = simulate_supply(calculated(examples::first_example()), {}, runner, {}, cancel);
     EXPECT_TRUE(sim.ok()) << sim.message;
+}
+
+// ngspice is one simulator per process: runs started together from two
+// threads take turns and each gets its own figures.
+TEST(SupplyRun, RunsFromTwoThreadsTakeTurns)
+{
+    const Model first = calculated(examples::first_example());
+    const Model second = calculated(examples::second_example());
+    std::atomic<bool> cancel { false };
+    SupplySimulation from_thread;
+    std::thread other([&] {
+        NgspiceRunner runner;
+        from_thread = simulate_supply(second, {}, runner, {}, cancel);
+    });
+    NgspiceRunner runner;
+    const SupplySimulation here = simulate_supply(first, {}, runner, {}, cancel);
+    other.join();
+    ASSERT_TRUE(here.ok()) << here.message;
+    ASSERT_TRUE(from_thread.ok()) << from_thread.message;
+    const SupplySimulation alone = simulate_supply(second, {}, runner, {}, cancel);
+    EXPECT_DOUBLE_EQ(from_thread.nominal.figures.dc_peak, alone.nominal.figures.dc_peak);
+    EXPECT_GT(here.nominal.figures.dc_peak, 60);
+    EXPECT_LT(from_thread.nominal.figures.dc_peak, 25);
 }
 
 TEST(SupplyRun, FailuresSayWhy)
