@@ -211,8 +211,8 @@ std::string headroom_text(const Headroom& h)
     if (h.enough)
         return text + fixed_text(h.margin, 2) + " V above the " + fixed_text(h.needed, 2)
             + " V the circuit after the capacitor needs.";
-    return text + "NOT enough, " + fixed_text(h.needed - h.trough, 2) + " V below the " + fixed_text(h.needed, 2)
-        + " V the circuit after the capacitor needs.";
+    return text + "NOT enough, " + fixed_text(h.needed - h.trough, 2) + " V below the "
+        + fixed_text(h.needed, 2) + " V the circuit after the capacitor needs.";
 }
 
 } // namespace transformer
