@@ -123,8 +123,8 @@ std::vector<ResultSection> MainWindow::shown_results() const
         }
         return result;
     };
-    std::vector<ResultSection> sections { section("Frame1", input_rows), section("Frame2", output_rows),
-        section("Frame3", dc_rows) };
+    std::vector<ResultSection> sections { section("Frame1", input_rows),
+        section("Frame2", output_rows), section("Frame3", dc_rows) };
     sections[0].rows.push_back(
         { to_text(common::caption_without_markers(findChild<QLabel*>("Label51")->text())),
             to_text(m_combo1->currentText()), "" });
@@ -168,6 +168,10 @@ void MainWindow::build_menus()
     QAction* file_save
         = add(file, "file_save", tr("&Save"), [this] { m_links.show_select_file(FileMode::Save); });
     add(file, "file_save_pdf", tr("Save &as PDF..."), &MainWindow::file_save_pdf_click);
+    // The circuit of the last supply simulation; the Supply Simulation window
+    // holds it and offers the same item.
+    add(file, "file_export_netlist", tr("&Export Supply Netlist..."),
+        [this] { show_supply_window()->export_netlist_clicked(); });
     QAction* file_print = add(file, "file_print", tr("&Print"), &MainWindow::file_print_click);
     QAction* file_exit = add(file, "file_exit", tr("E&xit"), &MainWindow::command3_click);
     // The same keys on every desktop, whatever its own bindings say.
@@ -182,10 +186,7 @@ void MainWindow::build_menus()
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("view");
     add(view, "view_load_curve", tr("&Load Curve..."), &MainWindow::view_load_curve_click);
-    add(view, "view_simulate_supply", tr("&Simulate Supply..."), [this] {
-        common::show_window(
-            m_supply_window, [this] { return new SupplySimulationWindow([this] { return m_model; }, this); });
-    });
+    add(view, "view_simulate_supply", tr("&Simulate Supply..."), [this] { show_supply_window(); });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("help");
@@ -197,6 +198,12 @@ void MainWindow::build_menus()
     add(circuit, "help_circuit_test", tr("&Test Circuits"), [this] { m_links.show_test_circuits(); });
     add(help, "help_help", tr("&Help"), [this] { m_links.show_help(); });
     add(help, "help_about", tr("&About"), [this] { m_links.show_about(); });
+}
+
+SupplySimulationWindow* MainWindow::show_supply_window()
+{
+    return common::show_window(
+        m_supply_window, [this] { return new SupplySimulationWindow([this] { return m_model; }, this); });
 }
 
 void MainWindow::build_layout()

@@ -83,6 +83,7 @@ private:
     void set_label34(const QString& caption);
     void show_calculation(const Calculation& calc);
     void build_menus();
+    SupplySimulationWindow* show_supply_window(); // View > Simulate Supply...
     void build_layout();
     // The captions, texts and units of every row, frame by frame, as shown.
     std::vector<ResultSection> shown_results() const;

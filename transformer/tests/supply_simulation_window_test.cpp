@@ -116,6 +116,17 @@ TEST_F(SupplyWindowTest, OpensFromTheViewMenuAndSimulatesTheLastCalculate)
     for (const char* name : { "status", "diode_model", "headroom" })
         EXPECT_TRUE(control<QLabel>(*window, name)->accessibleName().isEmpty()) << name;
 
+    // File > Export Supply Netlist... in the main window reaches the same
+    // window, which has nothing to export before a run.
+    auto* export_item = main.findChild<QAction*>("file_export_netlist");
+    ASSERT_NE(export_item, nullptr);
+    EXPECT_EQ(export_item->text(), "&Export Supply Netlist...");
+    export_item->trigger();
+    EXPECT_EQ(main.findChildren<SupplySimulationWindow*>().size(), 1);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(m_messages.last().text.startsWith("Simulate first"));
+    m_messages.clear();
+
     simulate(*window);
     ASSERT_TRUE(window->result()) << window->status().toStdString();
     EXPECT_EQ(m_messages.count(), 0u);
