@@ -80,7 +80,7 @@ SupplyCircuitOutcome supply_circuit(const Model& model, const SupplyOptions& opt
         return fail(SupplyFailure::NotCalculated,
             "The model has no DC result to simulate. Press Calculate, and when it shows the Rectified DC, simulate again.");
     if (!usable(options.mains_share) || options.mains_share <= 0)
-        return fail(SupplyFailure::NotCalculated, "The mains tolerance leaves no mains voltage to simulate.");
+        return fail(SupplyFailure::BadSetting, "The mains tolerance leaves no mains voltage to simulate.");
 
     SupplyCircuitOutcome outcome;
     SupplyCircuit& c = outcome.circuit;

@@ -89,6 +89,7 @@ enum class SupplyFailure {
     NoLoad,
     NoCapacitance,
     NoDiodeDrop, // the diode drop is not a usable number
+    BadSetting, // the mains tolerance or the least input voltage is not usable
     Cancelled,
     NoConvergence, // the simulator gave up
     NotSettled, // the output still moved at the limit of simulated time

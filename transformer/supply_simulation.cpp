@@ -147,9 +147,9 @@ SupplySimulation simulate_supply(const Model& model, const SupplySettings& setti
     };
     if (!std::isfinite(settings.tolerance_pct) || settings.tolerance_pct < 0 || settings.tolerance_pct >= 100)
         return stop(
-            SupplyFailure::NotCalculated, "The mains tolerance must be a number of % from 0 to below 100.");
+            SupplyFailure::BadSetting, "The mains tolerance must be a number of % from 0 to below 100.");
     if (!std::isfinite(settings.needed_volts))
-        return stop(SupplyFailure::NotCalculated, "The least input voltage must be a number of volts.");
+        return stop(SupplyFailure::BadSetting, "The least input voltage must be a number of volts.");
     SupplyCircuitOutcome nominal = supply_circuit(model, settings.options);
     if (!nominal.ok())
         return stop(nominal.failure, nominal.message);

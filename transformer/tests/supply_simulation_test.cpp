@@ -223,6 +223,9 @@ TEST(SupplyRun, FailuresSayWhy)
         { "no capacitor", &Model::filter_uf, SupplyFailure::NoCapacitance, "no reservoir capacitor" },
         { "no result", &Model::dc_volts, SupplyFailure::NotCalculated, "no DC result" },
     };
+    SupplySettings out_of_range;
+    out_of_range.tolerance_pct = 100;
+    EXPECT_EQ(simulate_supply(model, out_of_range, runner, {}, cancel).failure, SupplyFailure::BadSetting);
     for (const auto& row : rows) {
         Model broken = model;
         broken.*row.field = 0;
