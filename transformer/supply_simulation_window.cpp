@@ -256,12 +256,7 @@ void SupplySimulationWindow::simulate_clicked()
             },
             m_cancel));
         QMetaObject::invokeMethod(
-            this,
-            [this, simulation, model] {
-                m_result_model = model;
-                finish(std::move(*simulation));
-            },
-            Qt::QueuedConnection);
+            this, [this, simulation] { finish(std::move(*simulation)); }, Qt::QueuedConnection);
     });
 }
 

@@ -71,7 +71,6 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_cancel { false };
     std::optional<SupplySimulation> m_result;
-    Model m_result_model; // the record the shown result was built from
 
     QLineEdit* m_diode_field { nullptr };
     QComboBox* m_load_kind { nullptr };
