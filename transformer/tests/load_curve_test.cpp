@@ -1,6 +1,7 @@
 #include "transformer/load_curve.h"
 
 #include "common/number_text.h"
+#include "transformer/tests/worked_example_curves.h"
 #include "transformer/tests/worked_examples.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,38 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
         }
         EXPECT_TRUE(any_cool);
         EXPECT_EQ(any_hot, row.crosses_over_temperature);
+    }
+}
+
+TEST(LoadCurve, TheWorkedExamplesKeepTheirPoints)
+{
+    struct Row {
+        const char* name;
+        FieldTexts fields;
+        const std::vector<LoadPoint>& points;
+        double largest_amps;
+    };
+    const Row rows[] = {
+        { "first example", first_example(), examples::first_example_curve(), 12.28125 },
+        { "second example", second_example(), examples::second_example_curve(), 2.25 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LoadCurve curve = load_curve(Model {}, row.fields);
+        ASSERT_TRUE(curve.ok());
+        EXPECT_EQ(curve.largest_amps, row.largest_amps);
+        ASSERT_EQ(curve.points.size(), row.points.size());
+        for (size_t i = 0; i < row.points.size(); ++i) {
+            const LoadPoint& drawn = curve.points[i];
+            const LoadPoint& pinned = row.points[i];
+            SCOPED_TRACE(std::to_string(pinned.load_amps) + " A");
+            EXPECT_EQ(drawn.load_amps, pinned.load_amps);
+            EXPECT_EQ(drawn.dc_volts, pinned.dc_volts);
+            EXPECT_EQ(drawn.dc_amps, pinned.dc_amps);
+            EXPECT_EQ(drawn.ripple_volts, pinned.ripple_volts);
+            EXPECT_EQ(drawn.duty_pct, pinned.duty_pct);
+            EXPECT_EQ(drawn.overheated, pinned.overheated);
+        }
     }
 }
 
