@@ -11,10 +11,14 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace transformer {
 
@@ -27,6 +31,26 @@ const QColor dc_volts_colour(0x2a, 0x7f, 0xd4);
 const QColor ripple_colour(0xe0, 0x7a, 0x10);
 const QColor duty_colour(0x3a, 0xa0, 0x4a);
 const QColor mark_colour(0x90, 0x90, 0x90);
+const QColor overheat_colour(0xd0, 0x30, 0x30);
+
+// Shows 0 to top on axis, rounded out to tick-friendly numbers where they
+// stay finite. A top that is not a positive finite number (nothing to show)
+// gives 0 to 1: an axis never gets an empty or a non-finite range.
+void show_span(QValueAxis* axis, double top)
+{
+    if (!(top > 0) || !std::isfinite(top))
+        top = 1;
+    axis->setRange(0, top);
+    axis->applyNiceNumbers();
+    if (!std::isfinite(axis->max()) || !(axis->max() > axis->min()) || axis->min() != 0)
+        axis->setRange(0, top);
+}
+
+bool finite(const LoadPoint& point)
+{
+    return std::isfinite(point.load_amps) && std::isfinite(point.dc_volts)
+        && std::isfinite(point.ripple_volts) && std::isfinite(point.duty_pct);
+}
 
 QLineSeries* make_line(const QString& name)
 {
@@ -47,8 +71,9 @@ QScatterSeries* make_dots(const QString& name)
 
 QString LoadCurveWindow::title() { return QStringLiteral("Load Curve"); }
 
-LoadCurveWindow::LoadCurveWindow(QWidget* parent)
-    : QDialog(parent)
+LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
+    : QWidget(nullptr, Qt::Window)
+    , m_make_curve(std::move(make_curve))
 {
     setObjectName(QStringLiteral("load_curve"));
     setWindowTitle(title());
@@ -74,9 +99,10 @@ LoadCurveWindow::LoadCurveWindow(QWidget* parent)
     m_ripple = make_line(QStringLiteral("Ripple Volts P-P"));
     m_duty = make_line(QStringLiteral("Duty Cycle %"));
     m_mark = make_line(QStringLiteral("Load Current in the Fields"));
+    m_overheat = make_line(QStringLiteral("Over-Temperature Re-Run Starts"));
     m_mark_volts = make_dots(QStringLiteral("marked volts"));
     m_mark_percent = make_dots(QStringLiteral("marked duty cycle"));
-    for (QLineSeries* series : { m_dc_volts, m_ripple, m_duty, m_mark })
+    for (QLineSeries* series : { m_dc_volts, m_ripple, m_duty, m_mark, m_overheat })
         m_chart->addSeries(series);
     m_chart->addSeries(m_mark_volts);
     m_chart->addSeries(m_mark_percent);
@@ -109,7 +135,51 @@ LoadCurveWindow::LoadCurveWindow(QWidget* parent)
     resize(680, 480);
 }
 
+LoadCurveWindow::~LoadCurveWindow()
+{
+    // A worker still running holds nothing of the window's but its own
+    // copies; it stops at its next calculation, and is waited for so that no
+    // thread outlives the window.
+    m_stop.request_stop();
+    for (QThread* worker : findChildren<QThread*>())
+        worker->wait();
+}
+
 QString LoadCurveWindow::note() const { return m_note->text(); }
+
+void LoadCurveWindow::calculate(const Model& model, const FieldTexts& fields)
+{
+    stop_worker();
+    const int request = ++m_request;
+    clear_series();
+    m_note->setText(QStringLiteral("Calculating the load curve..."));
+    auto curve = std::make_shared<LoadCurve>();
+    m_worker = QThread::create([make = m_make_curve, model, fields, stop = m_stop.get_token(), curve] {
+        *curve = make(model, fields, stop);
+    });
+    m_worker->setParent(this);
+    QThread* worker = m_worker;
+    connect(worker, &QThread::finished, this,
+        [this, worker, request, curve] { worker_done(worker, request, *curve); });
+    worker->start(QThread::LowPriority);
+}
+
+// An overtaken worker is told to stop and left to finish on its own.
+void LoadCurveWindow::stop_worker()
+{
+    m_stop.request_stop();
+    m_stop = std::stop_source();
+    m_worker = nullptr;
+}
+
+void LoadCurveWindow::worker_done(QThread* worker, int request, const LoadCurve& curve)
+{
+    worker->deleteLater();
+    if (worker == m_worker)
+        m_worker = nullptr;
+    if (request == m_request)
+        show_curve(curve);
+}
 
 void LoadCurveWindow::clear_series()
 {
@@ -119,6 +189,8 @@ void LoadCurveWindow::clear_series()
 
 void LoadCurveWindow::show_not_calculated()
 {
+    stop_worker();
+    ++m_request;
     clear_series();
     m_note->setText(QStringLiteral("Press Calculate in the main window to draw the load curve."));
 }
@@ -133,22 +205,28 @@ void LoadCurveWindow::show_curve(const LoadCurve& curve)
 
     double top_volts = 0;
     for (const LoadPoint& point : curve.points) {
+        if (!finite(point))
+            continue;
         m_dc_volts->append(point.load_amps, point.dc_volts);
         m_ripple->append(point.load_amps, point.ripple_volts);
         m_duty->append(point.load_amps, point.duty_pct);
         top_volts = std::max({ top_volts, point.dc_volts, point.ripple_volts });
     }
-    m_amps_axis->setRange(0, std::max(curve.largest_amps, curve.field_amps) * 1.05);
-    m_volts_axis->setRange(0, top_volts * 1.1);
-    m_amps_axis->applyNiceNumbers();
-    m_volts_axis->applyNiceNumbers();
+    const double top_amps = std::max(curve.largest_amps, curve.field_amps);
+    show_span(m_amps_axis, std::isfinite(top_amps * 1.05) ? top_amps * 1.05 : top_amps);
+    show_span(m_volts_axis, std::isfinite(top_volts * 1.1) ? top_volts * 1.1 : top_volts);
     // ticks at the same heights on both sides
     m_percent_axis->setTickCount(m_volts_axis->tickCount());
-    m_mark->append(curve.field_amps, 0);
-    m_mark->append(curve.field_amps, m_volts_axis->max());
+    auto upright = [this](QLineSeries* line, double amps) {
+        if (std::isfinite(amps)) {
+            line->append(amps, 0);
+            line->append(amps, m_volts_axis->max());
+        }
+    };
+    upright(m_mark, curve.field_amps);
 
     QString note = QStringLiteral("The model delivers up to %1 Amps DC.").arg(picture(curve.largest_amps));
-    if (const auto& marked = curve.field_point) {
+    if (const auto& marked = curve.field_point; marked && finite(*marked)) {
         m_mark_volts->append(marked->load_amps, marked->dc_volts);
         m_mark_volts->append(marked->load_amps, marked->ripple_volts);
         m_mark_percent->append(marked->load_amps, marked->duty_pct);
@@ -160,12 +238,41 @@ void LoadCurveWindow::show_curve(const LoadCurve& curve)
         note += QStringLiteral("  The marked %1 Amps is more than it can deliver.")
                     .arg(picture(curve.field_amps));
     }
+    if (curve.overheat_amps) {
+        upright(m_overheat, *curve.overheat_amps);
+        note += QStringLiteral(
+            "  From %1 Amps the copper loss is above a tenth of the VA rating: Calculate raises the winding resistances by 20% and calculates again, so the curve drops there.")
+                    .arg(picture(*curve.overheat_amps));
+    }
     m_note->setText(note);
+}
+
+std::optional<QPoint> LoadCurveWindow::place_beside(
+    const QRect& main_frame, const QSize& outer, const QRect& room)
+{
+    const int top
+        = std::clamp(main_frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
+    if (main_frame.right() + outer.width() <= room.right())
+        return QPoint(main_frame.right() + 1, top);
+    if (main_frame.left() - outer.width() >= room.left())
+        return QPoint(main_frame.left() - outer.width(), top);
+    return std::nullopt;
+}
+
+void LoadCurveWindow::move_beside(const QWidget& main)
+{
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return;
+    // This window's frame is not known before it is shown: take the main window's.
+    const QSize frame = main.frameGeometry().size() - main.geometry().size();
+    if (const auto place = place_beside(main.frameGeometry(), size() + frame, screen->availableGeometry()))
+        move(*place);
 }
 
 void LoadCurveWindow::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         follow_palette();
 }
@@ -183,6 +290,7 @@ void LoadCurveWindow::follow_palette()
     m_ripple->setPen(QPen(ripple_colour, 2));
     m_duty->setPen(QPen(duty_colour, 2));
     m_mark->setPen(QPen(mark_colour, 2, Qt::DashLine));
+    m_overheat->setPen(QPen(overheat_colour, 2, Qt::DotLine));
     for (QScatterSeries* dots : { m_mark_volts, m_mark_percent }) {
         dots->setColor(mark_colour);
         dots->setBorderColor(mark_colour);

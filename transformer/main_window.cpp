@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/widgets/controls.h"
 #include "transformer/field_help_panel.h"
+#include "transformer/load_curve_window.h"
 #include "transformer/supply_simulation_window.h"
 
 #include <QAction>
@@ -123,8 +124,8 @@ std::vector<ResultSection> MainWindow::shown_results() const
         }
         return result;
     };
-    std::vector<ResultSection> sections { section("Frame1", input_rows),
-        section("Frame2", output_rows), section("Frame3", dc_rows) };
+    std::vector<ResultSection> sections { section("Frame1", input_rows), section("Frame2", output_rows),
+        section("Frame3", dc_rows) };
     sections[0].rows.push_back(
         { to_text(common::caption_without_markers(findChild<QLabel*>("Label51")->text())),
             to_text(m_combo1->currentText()), "" });
@@ -329,7 +330,7 @@ void MainWindow::build_layout()
     common::on_event(m_label34, QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { delete m_load_curve_window.data(); }
 
 QString MainWindow::text(int number) const { return m_text[number]->text(); }
 
@@ -522,6 +523,8 @@ bool MainWindow::text8_lost_focus()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     m_links.close_side_windows();
+    if (m_load_curve_window)
+        m_load_curve_window->close();
     QMainWindow::closeEvent(event);
 }
 

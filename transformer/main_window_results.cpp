@@ -26,11 +26,18 @@ namespace transformer {
 
 void MainWindow::view_load_curve_click()
 {
-    common::show_window(m_load_curve_window, [this] { return new LoadCurveWindow(this); });
-    refresh_load_curve();
+    const bool opening = !m_load_curve_window;
+    common::show_window(m_load_curve_window, [this] {
+        auto* window = new LoadCurveWindow;
+        window->move_beside(*this);
+        return window;
+    });
+    if (opening)
+        refresh_load_curve();
 }
 
-// The curve of the transformer the last Calculate worked on, when the window is open.
+// The curve of the transformer the last Calculate worked on, when the window
+// is open; it is worked out on the window's worker thread.
 void MainWindow::refresh_load_curve()
 {
     if (!m_load_curve_window)
@@ -39,14 +46,12 @@ void MainWindow::refresh_load_curve()
         m_load_curve_window->show_not_calculated();
         return;
     }
-    common::BusyPointer busy;
-    m_load_curve_window->show_curve(load_curve(m_curve_base->model, m_curve_base->fields));
+    m_load_curve_window->calculate(m_curve_base->model, m_curve_base->fields);
 }
 
 void MainWindow::edit_copy_results_click()
 {
-    QApplication::clipboard()->setText(
-        to_qt(results_text(to_text(windowTitle()), shown_results())));
+    QApplication::clipboard()->setText(to_qt(results_text(to_text(windowTitle()), shown_results())));
 }
 
 void MainWindow::file_save_pdf_click()

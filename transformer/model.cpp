@@ -309,14 +309,15 @@ std::optional<double> equivalent_load(double full_load_volts, double load_amps)
     return ohms;
 }
 
-Calculation calculate_transformer(Model& model, const Inputs& inputs)
+Calculation calculate_transformer(Model& model, const Inputs& inputs, Reach reach)
 {
     Calculation calc;
     Steps steps(model, calc);
     Model& m = steps.work();
     steps.done(1, take_inputs(m, inputs)) && steps.done(2, fill_defaults(m, calc))
         && steps.done(3, find_equivalent_load(m)) && steps.done(4, load_winding(m))
-        && steps.done(5, test_temperature(m, calc)) && steps.done(6, find_primary_current(m))
+        && steps.done(5, test_temperature(m, calc))
+        && reach == Reach::AllSteps&& steps.done(6, find_primary_current(m))
         && steps.done(7, search_dc_supply(m, calc)) && steps.done(8, find_rectified_regulation(m, calc))
         && steps.done(9, find_ripple_and_duty(m, calc));
     calc.model = model;
@@ -340,12 +341,23 @@ Inputs read_inputs(const FieldTexts& fields)
     return inputs;
 }
 
-Cycle run_calculation_cycle(Model& model, FieldTexts& fields)
+Cycle run_calculation_cycle(Model& model, FieldTexts& fields, Reach first_run)
 {
     Cycle cycle;
     for (;;) {
         const Inputs inputs = read_inputs(fields);
-        Calculation calc = calculate_transformer(model, inputs);
+        Calculation calc;
+        if (cycle.runs.empty() && first_run == Reach::TemperatureTest) {
+            // Only a re-run may skip the rest; otherwise the first calculation is the one shown.
+            Model probe = model;
+            calc = calculate_transformer(probe, inputs, Reach::TemperatureTest);
+            if (calc.ok() && probe.overheat_state == OverheatState::RerunDue)
+                model = probe;
+            else
+                calc = calculate_transformer(model, inputs);
+        } else {
+            calc = calculate_transformer(model, inputs);
+        }
         // What the window writes into the optional fields is what a re-run
         // reads back: the default R3 rounded to two decimals.
         if (calc.completed_step >= 2) {

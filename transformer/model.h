@@ -118,9 +118,15 @@ struct Calculation : common::Outcome<CalculationFailure> {
     Model model;
 };
 
-// One calculation, steps 1 to 9, on the given inputs. The record is updated
-// step by step; a failed calculation leaves overheat_state as it found it.
-Calculation calculate_transformer(Model& model, const Inputs& inputs);
+// How far a calculation goes: all nine steps, or only up to the
+// over-temperature test of step 5, for a caller that needs no more than its
+// flag and would otherwise pay for the DC search of step 7.
+enum class Reach { AllSteps, TemperatureTest };
+
+// One calculation, steps 1 to 9 (or to 5), on the given inputs. The record is
+// updated step by step; a failed calculation leaves overheat_state as it
+// found it.
+Calculation calculate_transformer(Model& model, const Inputs& inputs, Reach reach = Reach::AllSteps);
 
 // The texts of the input fields the calculation reads: Text1 to Text9 (index
 // 0 to 8) and the mains setting.
@@ -146,8 +152,13 @@ struct Cycle {
 Inputs read_inputs(const FieldTexts& fields);
 
 // Runs the cycle; fields end as the window shows them (defaults written into
-// Text5 and Text6, raised resistances into Text1 and Text2).
-Cycle run_calculation_cycle(Model& model, FieldTexts& fields);
+// Text5 and Text6, raised resistances into Text1 and Text2). With first_run
+// TemperatureTest, a first calculation whose copper loss calls for the re-run
+// stops after that test and the re-run follows at once: the re-run reads
+// nothing the skipped steps work out, so it comes out the same, but whether
+// the first calculation would have failed at a later step is left unknown
+// (runs.front() then ends at step 5). Calculate itself runs all steps.
+Cycle run_calculation_cycle(Model& model, FieldTexts& fields, Reach first_run = Reach::AllSteps);
 
 // The DC search gives up (a failure at step 7) after this many passes. A
 // search makes about 1000 passes per volt of loaded voltage, so the limit

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stop_token>
 #include <string>
 
 using namespace transformer;
@@ -48,6 +50,10 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
         { "second example at 60 Hz", { second_example().text, "120V 60Hz" }, true, true },
         { "a cool transformer", { { "0.5", "0.05", "55", "50", "", "", "30000", "3", "10000" }, "240V 50Hz" },
             true, false },
+        { "first example at a microamp, 2^20 below the edge", with_current(first_example(), "0.000001"), true,
+            true },
+        { "a winding that delivers less than the search start",
+            { { "8", "5", "3", "2.5", "", "", "300", "0.001", "10000" }, "240V 50Hz" }, true, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -107,7 +113,78 @@ TEST(LoadCurve, RunsFromNearZeroToTheEdgeOfWhatTheModelDelivers)
         }
         EXPECT_TRUE(any_cool);
         EXPECT_EQ(any_hot, row.crosses_over_temperature);
+        // where the re-run starts is reported: the first hot point, after a cool one
+        ASSERT_EQ(curve.overheat_amps.has_value(), row.crosses_over_temperature);
+        if (curve.overheat_amps) {
+            const auto first_hot = std::find_if(curve.points.begin(), curve.points.end(),
+                [](const LoadPoint& point) { return point.overheated; });
+            ASSERT_NE(first_hot, curve.points.begin());
+            EXPECT_EQ(*curve.overheat_amps, first_hot->load_amps);
+        }
     }
+}
+
+TEST(LoadCurve, TheEdgeDoesNotDependOnTheCurrentInTheField)
+{
+    const LoadCurve at_three = load_curve(Model {}, first_example());
+    ASSERT_TRUE(at_three.ok());
+    for (const char* amps : { "0.000001", "0.05", "1", "5", "12.3", "13", "1000" }) {
+        SCOPED_TRACE(amps);
+        const LoadCurve curve = load_curve(Model {}, with_current(first_example(), amps));
+        ASSERT_TRUE(curve.ok());
+        EXPECT_EQ(curve.largest_amps, at_three.largest_amps);
+        EXPECT_EQ(curve.refused_amps, at_three.refused_amps);
+    }
+}
+
+TEST(LoadCurve, EveryNumberIsFiniteAtTheEdgesOfTheInputs)
+{
+    struct Row {
+        const char* name;
+        FieldTexts fields;
+    };
+    const Row rows[] = {
+        { "a load current near the largest double", with_current(first_example(), "1e308") },
+        { "a tiny load current", with_current(first_example(), "1e-300") },
+        { "a tiny full-load voltage, so a tiny edge",
+            { { "8", "0.5", "55", "1e-300", "", "", "300", "3", "10000" }, "240V 50Hz" } },
+        { "resistances and -3 dB data next to nothing",
+            { { "1e-300", "1e-300", "55", "50", "1e-300", "1e-300", "300", "3", "10000" }, "240V 50Hz" } },
+        { "a huge VA rating and a tiny capacitor",
+            { { "8", "0.5", "55", "50", "", "", "1e300", "3", "1e-300" }, "240V 50Hz" } },
+        { "a huge no-load voltage",
+            { { "8", "0.5", "1e300", "50", "", "", "300", "3", "10000" }, "240V 50Hz" } },
+        { "negative voltages", { { "8", "0.5", "-55", "-50", "", "", "300", "3", "10000" }, "240V 50Hz" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LoadCurve curve = load_curve(Model {}, row.fields);
+        EXPECT_TRUE(std::isfinite(curve.largest_amps));
+        EXPECT_TRUE(std::isfinite(curve.refused_amps));
+        EXPECT_TRUE(std::isfinite(curve.field_amps));
+        EXPECT_EQ(curve.ok(), !curve.points.empty()) << curve.message;
+        auto points = curve.points;
+        if (curve.field_point)
+            points.push_back(*curve.field_point);
+        for (const LoadPoint& point : points) {
+            for (double value :
+                { point.load_amps, point.dc_volts, point.dc_amps, point.ripple_volts, point.duty_pct })
+                EXPECT_TRUE(std::isfinite(value)) << point.load_amps << " A";
+        }
+        if (curve.overheat_amps) {
+            EXPECT_TRUE(std::isfinite(*curve.overheat_amps));
+        }
+    }
+}
+
+TEST(LoadCurve, AStopRequestedEndsTheWorkWithNoCurve)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    const LoadCurve curve = load_curve(Model {}, first_example(), stop.get_token());
+    EXPECT_EQ(curve.failure, CurveFailure::Stopped);
+    EXPECT_TRUE(curve.points.empty());
+    EXPECT_EQ(curve.search_passes, 0) << "no calculation was started";
 }
 
 TEST(LoadCurve, TheWorkedExamplesKeepTheirPoints)

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QXYSeries>
 #include <gtest/gtest.h>
 
@@ -609,10 +610,22 @@ TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
 
 TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
 {
+    // The curve window is a top-level window of its own, not a child.
+    auto find_curve_window = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* curve = dynamic_cast<transformer::LoadCurveWindow*>(window);
+                curve && curve->isVisible())
+                return curve;
+        return static_cast<transformer::LoadCurveWindow*>(nullptr);
+    };
     item("view_load_curve")->trigger();
-    auto* curve_window = m_window.findChild<transformer::LoadCurveWindow*>("load_curve");
+    auto* curve_window = find_curve_window();
     ASSERT_NE(curve_window, nullptr);
-    EXPECT_TRUE(curve_window->isVisible());
+    EXPECT_EQ(curve_window->objectName(), "load_curve");
+    EXPECT_EQ(curve_window->parent(), nullptr);
+    EXPECT_EQ(curve_window->windowType(), Qt::Window) << "a normal window, not a dialog";
+    ASSERT_NE(curve_window->windowHandle(), nullptr);
+    EXPECT_EQ(curve_window->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(curve_window->windowTitle(), "Load Curve");
     EXPECT_EQ(curve_window->note(), "Press Calculate in the main window to draw the load curve.");
 
@@ -627,6 +640,9 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     };
     enter_first_example();
     calculate();
+    EXPECT_TRUE(curve_window->calculating());
+    EXPECT_EQ(curve_window->note(), "Calculating the load curve...");
+    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 3);
     EXPECT_TRUE(curve_window->note().contains("At the marked 3.00 Amps: 59.98 Peak Volts"))
         << curve_window->note().toStdString();
@@ -635,26 +651,36 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     // transformer as Calculate found it, so its mark shows what the fields show.
     enter_second_example();
     calculate();
+    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 1.5);
     EXPECT_TRUE(curve_window->note().contains(
         "At the marked 1.50 Amps: 7.54 Peak Volts, ripple 1.91 Volts P-P, duty cycle 32.06 %."))
         << curve_window->note().toStdString();
 
+    // Fields that no longer make a circuit leave no stale curve behind.
     type(9, "0");
     calculate();
+    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), -1.0);
     EXPECT_EQ(curve_window->note(),
-        "No curve: the calculation cannot be completed with the data in the main window.");
+        "The load curve cannot be drawn: the calculation cannot be completed with the data in the main window.");
 
     // Open once: the menu brings the same window to the front with the last curve.
     item("view_load_curve")->trigger();
-    EXPECT_EQ(m_window.findChildren<transformer::LoadCurveWindow*>().size(), 1);
+    EXPECT_EQ(curve_window, find_curve_window());
+    EXPECT_FALSE(curve_window->calculating()) << "bringing it to the front works nothing out again";
     curve_window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(find_curve_window(), nullptr);
     enter_first_example();
     calculate();
     item("view_load_curve")->trigger();
-    curve_window = m_window.findChild<transformer::LoadCurveWindow*>("load_curve");
+    curve_window = find_curve_window();
     ASSERT_NE(curve_window, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 3) << "a reopened window draws the last Calculate";
+
+    // Closing the main window closes the curve too.
+    m_window.close();
+    EXPECT_FALSE(curve_window->isVisible());
 }

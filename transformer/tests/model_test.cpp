@@ -346,7 +346,8 @@ TEST(Calculation, ALoadTheWindingCannotDeliverKeepsTheEarlierResults)
         EXPECT_GT(model.dc_volts, 0);
         EXPECT_EQ(calc.model.dc_volts, prior.dc_volts) << "the calculation reports the kept value";
         EXPECT_FALSE(cycle.warn_overheated);
-        EXPECT_EQ(model.overheat_state, row.runs == 2 ? OverheatState::WarningDue : OverheatState::None) << "a failed re-run keeps its warning due";
+        EXPECT_EQ(model.overheat_state, row.runs == 2 ? OverheatState::WarningDue : OverheatState::None)
+            << "a failed re-run keeps its warning due";
     }
 }
 
@@ -403,4 +404,45 @@ TEST(OverTemperature, StateFollowsItsTransitions)
     EXPECT_EQ(warned.runs.size(), 1u);
     EXPECT_TRUE(warned.warn_overheated);
     EXPECT_EQ(model.overheat_state, OverheatState::None);
+}
+
+TEST(Calculation, AFirstRunCutShortAtTheTemperatureTestLeavesTheReRunAsItWas)
+{
+    struct Row {
+        const char* name;
+        FieldTexts fields;
+        bool rerun;
+    };
+    const Row rows[] = {
+        { "cool: the one calculation runs whole", examples::first_example(), false },
+        { "hot: only the re-run runs whole", examples::second_example(), true },
+        { "hot and beyond what the re-run delivers",
+            { { "8", "0.5", "55", "50", "", "", "300", "15", "10000" }, "240V 50Hz" }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Model whole_model;
+        FieldTexts whole_fields = row.fields;
+        const Cycle whole = run_calculation_cycle(whole_model, whole_fields);
+        Model cut_model;
+        FieldTexts cut_fields = row.fields;
+        const Cycle cut = run_calculation_cycle(cut_model, cut_fields, Reach::TemperatureTest);
+        ASSERT_EQ(cut.runs.size(), row.rerun ? 2u : 1u);
+        EXPECT_EQ(cut.runs.front().completed_step, row.rerun ? 5 : whole.runs.front().completed_step);
+        EXPECT_EQ(cut.runs.front().search_passes, row.rerun ? 0 : whole.runs.front().search_passes);
+        EXPECT_EQ(cut_fields.text, whole_fields.text);
+        EXPECT_EQ(cut.last().failure, whole.last().failure);
+        EXPECT_EQ(cut.last().search_passes, whole.last().search_passes);
+        if (whole.last().ok()) { // a failed re-run keeps what the skipped steps would have left
+            EXPECT_EQ(cut.last().model.dc_volts, whole.last().model.dc_volts);
+            EXPECT_EQ(cut.last().model.duty_pct, whole.last().model.duty_pct);
+        }
+
+        Model flag_model;
+        const Calculation flag
+            = calculate_transformer(flag_model, read_inputs(row.fields), Reach::TemperatureTest);
+        EXPECT_EQ(flag.completed_step, 5);
+        EXPECT_EQ(flag.overheated, row.rerun);
+        EXPECT_EQ(flag.search_passes, 0);
+    }
 }
