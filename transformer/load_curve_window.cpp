@@ -99,7 +99,7 @@ LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
     m_ripple = make_line(QStringLiteral("Ripple Volts P-P"));
     m_duty = make_line(QStringLiteral("Duty Cycle %"));
     m_mark = make_line(QStringLiteral("Load Current in the Fields"));
-    m_overheat = make_line(QStringLiteral("Over-Temperature Re-Run Starts"));
+    m_overheat = make_line(QStringLiteral("Over-Temperature Re-Run"));
     m_mark_volts = make_dots(QStringLiteral("marked volts"));
     m_mark_percent = make_dots(QStringLiteral("marked duty cycle"));
     for (QLineSeries* series : { m_dc_volts, m_ripple, m_duty, m_mark, m_overheat })
@@ -115,6 +115,7 @@ LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
         for (QLegendMarker* marker : m_chart->legend()->markers(dots))
             marker->setVisible(false);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->legend()->setShowToolTips(true); // for a name cut short in a narrow window
 
     m_view = new QChartView(m_chart);
     m_view->setObjectName(QStringLiteral("ChartView1"));
@@ -132,7 +133,7 @@ LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
     add_close_button(this, layout);
     follow_palette();
     show_not_calculated();
-    resize(680, 480);
+    resize(780, 500);
 }
 
 LoadCurveWindow::~LoadCurveWindow()

@@ -106,7 +106,7 @@ TEST(LoadCurveWindow, DrawsTheCurveAndMarksTheCurrentInTheFields)
 
     // The drop where the re-run with raised resistances starts is marked and explained.
     ASSERT_TRUE(curve.overheat_amps);
-    QXYSeries* overheat = series(window, "Over-Temperature Re-Run Starts");
+    QXYSeries* overheat = series(window, "Over-Temperature Re-Run");
     ASSERT_EQ(overheat->count(), 2);
     EXPECT_EQ(overheat->at(0), QPointF(*curve.overheat_amps, 0));
     EXPECT_EQ(overheat->at(1).x(), *curve.overheat_amps);
@@ -168,7 +168,7 @@ TEST(LoadCurveWindow, SaysWhyThereIsNoCurve)
         EXPECT_EQ(window.note(), row.note);
         for (const char* name :
             { "DC Volts", "Ripple Volts P-P", "Duty Cycle %", "Load Current in the Fields",
-                "Over-Temperature Re-Run Starts", "marked volts", "marked duty cycle" })
+                "Over-Temperature Re-Run", "marked volts", "marked duty cycle" })
             EXPECT_EQ(series(window, name)->count(), 0) << name << ": the last curve is gone";
     }
     save_snapshot(window, "transformer_load_curve_none");
