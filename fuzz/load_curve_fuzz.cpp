@@ -2,9 +2,11 @@
 // Text1 to Text9 and the mains setting, one a line, on a record that last
 // matched 240V 50Hz. Whatever the texts, every number the curve holds is
 // finite, a curve has points exactly when it succeeded, and its points rise
-// in current. A no-load voltage above 250 V is passed over: the DC search
-// makes about a thousand passes per volt, and the fuzzer's time goes further
-// on many small inputs; the model's own tests cover its limit of passes.
+// in current. Voltages above 30 V are passed over: the DC search makes about
+// a thousand passes per volt for each of some fifty calculations, and the
+// fuzzer's time goes further on many small inputs (a negative full-load
+// voltage can still raise the loaded voltage far above the no-load one). The
+// engine tests cover the worked examples and the model's limit of passes.
 #include "fuzz/fuzz_support.h"
 
 #include "common/number_text.h"
@@ -39,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (size_t i = 0; i < fields.text.size(); ++i)
         fields.text[i] = std::string(parts[i]);
     fields.mains = std::string(parts[9]);
-    if (!(std::fabs(common::lenient_number(fields.text[2])) <= 250))
-        return 0;
+    for (size_t volts : { 2, 3 })
+        if (!(std::fabs(common::lenient_number(fields.text[volts])) <= 30))
+            return 0;
 
     transformer::Model model;
     model.mains_volts = 240;
