@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using common::name_control;
 using common::to_qt;
 using common::to_text;
@@ -484,14 +486,13 @@ void MainWindow::file_print_click() { common::print_window_with_dialog(*this); }
 
 void MainWindow::text18_dbl_click()
 {
+    const bool halving = m_label34->text() == approx_caption;
     const double value = number(m_text[18]);
-    if (m_label34->text() == approx_caption) {
-        set_label34(plus_minus_caption);
-        show_value(m_text[18], general(value / 2));
-    } else {
-        set_label34(approx_caption);
-        show_value(m_text[18], general(value * 2));
-    }
+    const double next = halving ? value / 2 : value * 2;
+    if (!std::isfinite(next))
+        return; // no number to show: the display stays as it is
+    set_label34(halving ? plus_minus_caption : approx_caption);
+    show_value(m_text[18], general(next));
 }
 
 void MainWindow::text4_lost_focus() { m_model.full_load_volts = number(m_text[4]); }
@@ -502,8 +503,11 @@ void MainWindow::text7_lost_focus()
     m_model.rated_va = number(m_text[7]);
     if (m_model.no_load_volts == 0 || m_model.rated_va == 0)
         return;
-    m_model.corner_load_ohms = recommended_corner_load(m_model.no_load_volts, m_model.rated_va);
-    show_value(m_text[6], picture(m_model.corner_load_ohms));
+    const auto ohms = recommended_corner_load(m_model.no_load_volts, m_model.rated_va);
+    if (!ohms)
+        return; // no number to show: what the user typed stays
+    m_model.corner_load_ohms = *ohms;
+    show_value(m_text[6], picture(*ohms));
 }
 
 bool MainWindow::text8_lost_focus()

@@ -296,9 +296,12 @@ std::optional<MainsSetting> match_mains(std::string_view text)
     return std::nullopt;
 }
 
-double recommended_corner_load(double no_load_volts, double rated_va)
+std::optional<double> recommended_corner_load(double no_load_volts, double rated_va)
 {
-    return no_load_volts / (rated_va / no_load_volts);
+    const double ohms = no_load_volts / (rated_va / no_load_volts);
+    if (!std::isfinite(ohms))
+        return std::nullopt;
+    return ohms;
 }
 
 std::optional<double> equivalent_load(double full_load_volts, double load_amps)

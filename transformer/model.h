@@ -24,8 +24,9 @@ struct MainsSetting {
 // ("240V 50Hz" ... "115V 60Hz"); no value for any other text.
 std::optional<MainsSetting> match_mains(std::string_view text);
 
-// The load resistor recommended for the -3 dB test: Vs / (VA / Vs).
-double recommended_corner_load(double no_load_volts, double rated_va);
+// The load resistor recommended for the -3 dB test: Vs / (VA / Vs). No value
+// when the quotient is not a finite number (numbers at the ends of the range).
+std::optional<double> recommended_corner_load(double no_load_volts, double rated_va);
 
 // The resistive load that stands for the DC load: (Vfl × 1.3) / (Idc × 1.8).
 // No value when the quotient is not a finite number (a current of 0).

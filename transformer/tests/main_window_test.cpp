@@ -309,6 +309,12 @@ TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
     double_click(text(18));
     EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
     EXPECT_EQ(shown(18), "0");
+
+    // Doubling past the largest double would show no number: nothing changes.
+    text(18)->setText("1E+308");
+    double_click(text(18));
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC Volts (+/-)");
+    EXPECT_EQ(shown(18), "1E+308");
 }
 
 TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
@@ -369,6 +375,13 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     QTest::keyClick(text(7), Qt::Key_Tab);
     EXPECT_EQ(shown(6), "12");
     type(3, "55");
+    text(7)->setFocus();
+    QTest::keyClick(text(7), Qt::Key_Tab);
+    EXPECT_EQ(shown(6), "10.08");
+    EXPECT_EQ(m_window.model().corner_load_ohms, 55 / (300.0 / 55));
+    // A recommendation that is no finite number is not shown: Text6 keeps its text.
+    type(3, "1e200");
+    type(7, "1e-200");
     text(7)->setFocus();
     QTest::keyClick(text(7), Qt::Key_Tab);
     EXPECT_EQ(shown(6), "10.08");
