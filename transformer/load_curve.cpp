@@ -208,8 +208,10 @@ LoadCurve load_curve(const Model& model, const FieldTexts& fields, std::stop_tok
         try_current(low * 2);
     while (low == 0 && high / 2 >= DBL_MIN)
         try_current(high / 2);
-    if (low == 0 && curve.field_point)
+    if (low == 0 && curve.field_point) {
         low = field_amps; // delivered where the halving stepped over it
+        high = 0; // and what was refused lies below it
+    }
     if (stop.stop_requested())
         return stopped(field_amps);
     if (low == 0) {
