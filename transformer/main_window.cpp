@@ -459,6 +459,9 @@ void MainWindow::command2_click()
     set_label34(approx_caption);
     m_label42->setText(default_instructions());
     setWindowTitle(window_title());
+    // The curve drawn was that of the fields just cleared.
+    m_curve_base.reset();
+    refresh_load_curve();
 }
 
 void MainWindow::command3_click() { common::end_program(); }

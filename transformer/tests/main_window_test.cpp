@@ -693,6 +693,12 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 3) << "a reopened window draws the last Calculate";
 
+    // Clear All leaves nothing to draw.
+    button("Command2")->click();
+    EXPECT_FALSE(curve_window->calculating());
+    EXPECT_EQ(mark_at(), -1.0);
+    EXPECT_EQ(curve_window->note(), "Press Calculate in the main window to draw the load curve.");
+
     // Closing the main window closes the curve too.
     m_window.close();
     EXPECT_FALSE(curve_window->isVisible());
