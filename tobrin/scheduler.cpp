@@ -198,6 +198,17 @@ TickReport Scheduler::scheduler_tick(const JobTable& jobs, bool display_on)
         return report;
     m_latest_examined = minute;
     report.examined = true;
+    std::vector<CatchUpStart> caught_up;
+    m_starter.examining(jobs, first, minute, caught_up);
+    for (const CatchUpStart& start : caught_up) {
+        if (start.result == StartResult::Started)
+            report.started.push_back(start.row);
+        else if (start.result == StartResult::Failed)
+            record_failure(start.row, jobs[start.row], start.due, report);
+        if (start.result != StartResult::Skipped)
+            m_last_starts[start.row]
+                = StartRecord { date_time_of(start.due), start.result == StartResult::Started };
+    }
     for (WallMinute examined = first; examined <= minute; ++examined)
         examine(jobs, examined, report);
     return report;
@@ -232,15 +243,30 @@ void Scheduler::examine(const JobTable& jobs, WallMinute minute, TickReport& rep
             continue;
         // A row that cannot start is logged and the scan goes on, so one
         // broken job never keeps the later jobs of the minute from running.
-        const bool started = m_starter.start_program(job.command.bytes(), window_style(job.style.bytes()));
-        m_last_starts[row] = StartRecord { date_time_of(minute), started };
-        if (started) {
-            report.started.push_back(row);
-        } else {
-            report.failed.push_back(row);
-            log_failure(m_last_minute, job.command.bytes(), m_log_path);
+        const StartResult result = m_starter.start_row(row, job, minute);
+        if (result == StartResult::Skipped) {
+            report.skipped.push_back(row);
+            continue;
         }
+        m_last_starts[row] = StartRecord { date_time_of(minute), result == StartResult::Started };
+        if (result == StartResult::Started)
+            report.started.push_back(row);
+        else
+            record_failure(row, job, minute, report);
     }
+}
+
+void Scheduler::record_failure(int row, const Job& job, WallMinute due, TickReport& report)
+{
+    report.failed.push_back(row);
+    log_failure(common::hh_mm(date_time_of(due)), job.command.bytes(), m_log_path);
+}
+
+StartResult PlainRowStarter::start_row(int, const Job& job, WallMinute)
+{
+    return m_starter.start_program(job.command.bytes(), window_style(job.style.bytes()))
+        ? StartResult::Started
+        : StartResult::Failed;
 }
 
 } // namespace tobrin

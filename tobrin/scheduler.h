@@ -37,6 +37,30 @@ struct TickReport {
     bool examined { false }; // whether this tick examined any minute
     std::vector<int> started; // rows started, in the order they started
     std::vector<int> failed; // rows that could not be started, each logged
+    std::vector<int> skipped; // rows due while their last run still ran
+};
+
+enum class StartResult { Started, Failed, Skipped };
+
+// A start made to catch up on a due time the tick never examined.
+struct CatchUpStart {
+    int row { 0 };
+    WallMinute due { 0 };
+    StartResult result { StartResult::Started };
+};
+
+// What starts the rows the tick finds due. The plain one hands the command
+// line to a program starter; the run keeper also records each run and
+// catches up on minutes the tick never examined.
+class RowStarter {
+public:
+    virtual ~RowStarter() = default;
+    // Told once per tick that examines minutes, before it examines first to
+    // last; the starts it makes to catch up go into caught_up.
+    virtual void examining(
+        const JobTable& jobs, WallMinute first, WallMinute last, std::vector<CatchUpStart>& caught_up)
+        = 0;
+    virtual StartResult start_row(int row, const Job& job, WallMinute due) = 0;
 };
 
 // How a row's last start went.
@@ -81,9 +105,30 @@ std::optional<common::DateTime> next_run(const Job& job, const common::DateTime&
 // when the log could not be written.
 bool log_failure(const std::string& minute, const std::string& command, const std::string& path = log_file);
 
+// Starts each due row through a program starter, and catches up nothing.
+class PlainRowStarter final : public RowStarter {
+public:
+    explicit PlainRowStarter(common::ProgramStarter& starter)
+        : m_starter(starter)
+    {
+    }
+    void examining(const JobTable&, WallMinute, WallMinute, std::vector<CatchUpStart>&) override { }
+    StartResult start_row(int row, const Job& job, WallMinute due) override;
+
+private:
+    common::ProgramStarter& m_starter;
+};
+
 class Scheduler {
 public:
     Scheduler(const common::Clock& clock, common::ProgramStarter& starter, std::string log_path = log_file)
+        : m_clock(clock)
+        , m_plain(std::in_place, starter)
+        , m_starter(*m_plain)
+        , m_log_path(std::move(log_path))
+    {
+    }
+    Scheduler(const common::Clock& clock, RowStarter& starter, std::string log_path = log_file)
         : m_clock(clock)
         , m_starter(starter)
         , m_log_path(std::move(log_path))
@@ -108,8 +153,11 @@ public:
 private:
     void examine(const JobTable& jobs, WallMinute minute, TickReport& report);
 
+    void record_failure(int row, const Job& job, WallMinute due, TickReport& report);
+
     const common::Clock& m_clock;
-    common::ProgramStarter& m_starter;
+    std::optional<PlainRowStarter> m_plain;
+    RowStarter& m_starter;
     std::string m_log_path;
     std::optional<WallMinute> m_last_tick; // the minute the clock showed at the last tick
     WallMinute m_latest_examined { 0 }; // valid once m_last_tick is set
