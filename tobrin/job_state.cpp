@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -276,6 +277,47 @@ bool is_failure(const RunRecord& run)
         return true;
     }
     return false;
+}
+
+std::string run_end_text(const RunRecord& run)
+{
+    switch (run.status) {
+    case RunStatus::Running:
+        return "Still running.";
+    case RunStatus::Exited:
+        return run.value == 0 ? "Ended with status 0."
+                              : "Failed: it ended with status " + std::to_string(run.value) + ".";
+    case RunStatus::Signalled: {
+        const char* name = sigabbrev_np(run.value);
+        return "Failed: it was ended by signal " + std::to_string(run.value)
+            + (name != nullptr ? std::string(" (SIG") + name + ")" : std::string()) + ".";
+    }
+    case RunStatus::NotStarted:
+        return "Failed: not started. " + run.reason;
+    case RunStatus::Skipped:
+        return "Skipped: the run before it was still running.";
+    case RunStatus::Lost:
+        return "Failed: tobrin lost sight of it. " + run.reason;
+    }
+    return {};
+}
+
+std::string duration_text(const RunRecord& run)
+{
+    if (run.status == RunStatus::NotStarted || run.status == RunStatus::Skipped
+        || run.status == RunStatus::Running)
+        return {};
+    const std::int64_t ms = run.duration_ms;
+    char buffer[64];
+    if (ms < 60000)
+        std::snprintf(buffer, sizeof buffer, "%.2f s", double(ms) / 1000);
+    else if (ms < 3600000)
+        std::snprintf(
+            buffer, sizeof buffer, "%lld min %lld s", (long long)(ms / 60000), (long long)(ms / 1000 % 60));
+    else
+        std::snprintf(buffer, sizeof buffer, "%lld h %lld min", (long long)(ms / 3600000),
+            (long long)(ms / 60000 % 60));
+    return buffer;
 }
 
 StateOutcome load_state(StateTable& state, const std::string& path)

@@ -56,6 +56,10 @@ struct RunRecord {
 // A run that could not start or that ended badly: a non-zero status, a
 // signal, or lost from sight.
 bool is_failure(const RunRecord& run);
+// How a run ended, in a sentence: "Ended with status 3.", "Not started: ...".
+std::string run_end_text(const RunRecord& run);
+// "1.25 s", "2 min 5 s", "1 h 2 min"; "" for a run that never started.
+std::string duration_text(const RunRecord& run);
 
 struct RowOptions {
     bool catch_up { false }; // run once a due time missed while tobrin was closed

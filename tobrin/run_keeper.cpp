@@ -49,7 +49,7 @@ std::string make_private_folder(const std::string& folder)
 
 } // namespace
 
-std::string output_folder_for(const std::string& jobs_folder)
+std::string folder_key(const std::string& jobs_folder)
 {
     // FNV-1a over the whole path.
     std::uint64_t hash = 14695981039346656037ull;
@@ -57,6 +57,13 @@ std::string output_folder_for(const std::string& jobs_folder)
         hash ^= c;
         hash *= 1099511628211ull;
     }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+std::string output_folder_for(const std::string& jobs_folder)
+{
     const size_t slash = jobs_folder.find_last_not_of('/');
     std::string name = jobs_folder.substr(0, slash == std::string::npos ? 0 : slash + 1);
     name = name.substr(name.rfind('/') + 1);
@@ -70,9 +77,8 @@ std::string output_folder_for(const std::string& jobs_folder)
         name.resize(40);
     if (name.empty() || name.front() == '.')
         name.insert(0, "jobs");
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return common::join_path(common::join_path(user_state_home(), "tobrin"), name + "-" + hex);
+    return common::join_path(
+        common::join_path(user_state_home(), "tobrin"), name + "-" + folder_key(jobs_folder));
 }
 
 std::optional<WallMinute> previous_run(const Job& job, WallMinute before)

@@ -22,6 +22,8 @@ namespace tobrin {
 // $XDG_STATE_HOME/tobrin/NAME-HASH, NAME the folder's own name and HASH of
 // its whole path, so that two folders of one name keep apart.
 std::string output_folder_for(const std::string& jobs_folder);
+// The sixteen hex digits of a hash of the folder's path, that key its files.
+std::string folder_key(const std::string& jobs_folder);
 
 // The latest minute before `before` at which the row is due, looking a week
 // back; none when it is never due.

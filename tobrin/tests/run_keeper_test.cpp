@@ -2,6 +2,7 @@
 
 #include "common/testing/files.h"
 #include "tobrin/tests/current_folder.h"
+#include "tobrin/tests/environment_variable.h"
 #include "tobrin/tests/fake_runner.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ using namespace tobrin;
 using common::DateTime;
 using common::FixedClock;
 using common::test_support::put_bytes;
+using tobrin::test_support::EnvironmentVariable;
 using tobrin::test_support::FakeRunner;
 using tobrin::test_support::TemporaryCurrentFolder;
 
@@ -249,33 +251,10 @@ TEST_F(RunKeeperTest, EachRowKeepsItsLastHundredRunsAndTheirFilesOnly)
     EXPECT_EQ(m_keeper.output_tail(6), "x");
 }
 
-// Sets a variable for as long as it lives.
-class Variable {
-public:
-    Variable(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~Variable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST(OutputFolder, EachJobsFolderHasItsOwnUnderTheStateHome)
 {
-    Variable state_home("XDG_STATE_HOME", "/state/home");
-    Variable home("HOME", "/home/ann");
+    EnvironmentVariable state_home("XDG_STATE_HOME", "/state/home");
+    EnvironmentVariable home("HOME", "/home/ann");
     setenv("XDG_STATE_HOME", "/state/home", 1);
     const std::string jobs = output_folder_for("/home/ann/jobs");
     EXPECT_TRUE(jobs.starts_with("/state/home/tobrin/jobs-")) << jobs;
