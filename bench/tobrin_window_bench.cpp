@@ -15,9 +15,10 @@
 
 namespace {
 
-class NoStarter final : public common::ProgramStarter {
+class NoRunner final : public tobrin::JobRunner {
 public:
-    bool start_program(const std::string&, int) override { return true; }
+    tobrin::Launch launch(const std::string&, int, const tobrin::RunFiles&) override { return { true, 1, {} }; }
+    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunFiles&) override { return std::nullopt; }
 };
 
 // A temporary folder holding `files` empty files, current while it lives.
@@ -51,9 +52,9 @@ void window_start(benchmark::State& state, bool browse)
 {
     FolderOfFiles folder(int(state.range(0)));
     common::FixedClock clock({ 2001, 12, 24, 14, 30, 40 });
-    NoStarter starter;
+    NoRunner runner;
     for (auto _ : state) {
-        tobrin::MainWindow window(clock, starter);
+        tobrin::MainWindow window(clock, runner);
         window.show();
         QApplication::processEvents();
         if (browse) {

@@ -1,6 +1,7 @@
 // tobrin: starts the job scheduler's main window on the machine's clock,
-// starting the jobs as real detached programs, unless another tobrin already
-// runs in the current folder.
+// starting the jobs as real programs that it watches, with its icon in the
+// tray where the desktop has one, unless another tobrin already runs in the
+// current folder.
 #include "common/command_line.h"
 #include "common/desktop.h"
 #include "common/program_identity.h"
@@ -8,6 +9,7 @@
 #include "tobrin/main_window.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +24,10 @@ int main(int argc, char** argv)
         return 1;
     }
     common::SystemClock clock;
-    common::DesktopProgramStarter starter;
-    tobrin::MainWindow window(clock, starter);
+    tobrin::WatchedRunner runner(common::own_program_folder());
+    tobrin::MainWindow window(clock, runner);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        window.use_tray();
     window.show();
     return QApplication::exec();
 }

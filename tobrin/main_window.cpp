@@ -5,10 +5,13 @@
 #include "common/widgets/controls.h"
 #include "common/widgets/link_label.h"
 #include "tobrin/about_window.h"
+#include "tobrin/autostart.h"
 #include "tobrin/file_browser_window.h"
 #include "tobrin/help_window.h"
+#include "tobrin/history_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -166,11 +170,12 @@ QPixmap clock_picture(int size)
     return picture;
 }
 
-MainWindow::MainWindow(
-    const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent)
+MainWindow::MainWindow(const common::Clock& clock, JobRunner& runner, QWidget* parent, std::string output_folder)
     : QMainWindow(parent)
     , m_clock(clock)
-    , m_scheduler(clock, starter)
+    , m_jobs_folder(std::filesystem::current_path().string())
+    , m_keeper(clock, runner, output_folder.empty() ? output_folder_for(m_jobs_folder) : std::move(output_folder))
+    , m_scheduler(clock, m_keeper)
 {
     setObjectName("tobrinmain");
     setWindowTitle("tobrin - Job Scheduler");
@@ -204,6 +209,14 @@ MainWindow::MainWindow(
         m_unread_file = loaded.message;
         // Told once the window is up, so the message stands over it.
         QTimer::singleShot(0, this, [this] { report_unread_file(); });
+    }
+    StateTable state;
+    const StateOutcome state_loaded = load_state(state);
+    if (state_loaded.ok()) {
+        m_keeper.adopt(std::move(state));
+    } else if (state_loaded.failure == StateFailure::Unreadable) {
+        m_unread_state = state_loaded.message;
+        QTimer::singleShot(0, this, [this] { report_unread_state(); });
     }
     for (int row = 0; row < job_count; ++row)
         show_row(row);
@@ -346,6 +359,8 @@ QWidget* MainWindow::make_grid()
         common::on_left_click(fields[4], [this, row] { text5_click(row); });
         new SpaceToggles(fields[2], [this, row] { text3_click(row); });
         new SpaceToggles(fields[3], [this, row] { text4_click(row); });
+        for (QLineEdit* edit : fields)
+            common::on_event(edit, QEvent::FocusIn, [this, row] { select_row(row); });
     }
     // Tab runs along a row, then on to the next row, as the user fills in a job.
     const int visual_order[] = { 0, 1, 4, 3, 2 };
@@ -376,12 +391,17 @@ void MainWindow::make_menus()
     };
     QMenu* file = add_menu("file", "&File");
     add_item(file, "file_save", "&Save", [this] { file_save_click(); })->setShortcut(QKeySequence("Ctrl+S"));
+    m_start_at_login = add_item(
+        file, "file_start_at_login", "Start at &Login", [this](bool ticked) { file_start_at_login_click(ticked); });
+    m_start_at_login->setCheckable(true);
+    m_start_at_login->setChecked(has_autostart_entry(m_jobs_folder));
     add_item(file, "file_exit", "E&xit", [this] { file_exit_click(); })->setShortcut(QKeySequence("Ctrl+Q"));
     QMenu* timer = add_menu("timer", "&Timer");
     m_timer_enable
         = add_item(timer, "timer_enable", "&Enable", [this](bool ticked) { timer_enable_click(ticked); });
     m_timer_enable->setCheckable(true);
     m_timer_enable->setChecked(true);
+    make_job_menu();
     QMenu* help = add_menu("help", "&Help");
     add_item(help, "help_help", "&Help", [this] { help_help_click(); });
     add_item(help, "help_about", "&About", [this] { help_about_click(); });
@@ -411,10 +431,20 @@ void MainWindow::describe_row(int row)
         tooltip
             = next_run_text(job, next_run(job, from)) + "\n" + last_start_text(m_scheduler.last_start(row));
     }
+    const QString failure = failure_mark_text(row);
+    if (!failure.isEmpty())
+        tooltip += "\n" + failure;
     auto& fields = m_fields[row];
     for (QLineEdit* edit : fields)
         edit->setToolTip(tooltip);
     m_row_labels[row]->setToolTip(tooltip);
+    // A row whose last run failed shows its number in red until a run ends well.
+    QLabel* number = m_row_labels[row];
+    if (number->property("failed").toBool() != !failure.isEmpty()) {
+        number->setProperty("failed", !failure.isEmpty());
+        number->setStyleSheet(failure.isEmpty() ? QString() : QString("QLabel { color: #C80000; }"));
+        number->setAccessibleDescription(failure.isEmpty() ? QString() : QString("The last run failed"));
+    }
 
     // A time that can never match is marked, and its tooltip says why.
     QLineEdit* time = fields[1];
@@ -473,8 +503,15 @@ void MainWindow::timer1_timer()
     TickReport report = m_scheduler.scheduler_tick(m_jobs, display_on);
     if (display_on)
         m_text6->setText(to_qt(report.clock));
-    if (report.examined)
+    m_keeper.poll();
+    after_runs();
+    if (report.examined) {
         describe_rows();
+        // The minutes examined are kept now and then, and at the end.
+        const WallMinute now = wall_minute(m_clock.now());
+        if (now - m_state_saved_at >= 15 || now < m_state_saved_at)
+            save_run_state(true);
+    }
 }
 
 void MainWindow::heading_click(const QString& caption, const QString& help)
@@ -597,18 +634,36 @@ void MainWindow::file_exit_click()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_tray != nullptr && !m_ending) {
+        // With a tray, closing the window leaves the jobs running.
+        event->ignore();
+        hide();
+        if (!m_tray_told) {
+            m_tray_told = true;
+            m_tray->showMessage("tobrin", "tobrin keeps running in the tray and starts its jobs on time. Choose Exit in its menu to end it.");
+        }
+        return;
+    }
     if (!m_ending && !may_end()) {
         event->ignore();
         return;
     }
     m_ending = true;
     m_timer1->stop();
+    save_run_state(true);
+    if (m_history)
+        m_history->close();
     // The program ends with this window, whatever else is showing.
     if (m_form1)
         m_form1->close();
     if (m_form2 != nullptr)
         m_form2->hide();
     event->accept();
+    if (m_tray != nullptr) {
+        m_tray->hide();
+        // With the tray the program does not end with its last window.
+        QCoreApplication::quit();
+    }
 }
 
 void MainWindow::timer_enable_click(bool ticked)

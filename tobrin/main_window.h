@@ -1,11 +1,15 @@
 // tobrinmain: the scheduler's main window: the clock, the ten-row job grid with its
 // column help, the line naming the next job, the menus and Timer1, which
 // ticks the scheduler every second for as long as the window lives. The grid
-// mirrors the job table the engine loads, saves and scans; the clock and the
-// program starter come from outside.
+// mirrors the job table the engine loads, saves and scans; the runs, their
+// history and tobrin.state are the run keeper's (main_window_jobs.cpp holds
+// the Job menu, the failure marks and notices, the tray and start at
+// login); the clock and the job runner come from outside.
 #pragma once
 
+#include "tobrin/failure_notice.h"
 #include "tobrin/job_table.h"
+#include "tobrin/run_keeper.h"
 #include "tobrin/scheduler.h"
 
 #include <QMainWindow>
@@ -16,6 +20,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QSystemTrayIcon;
 class QTimer;
 class QValidator;
 
@@ -24,6 +29,7 @@ namespace tobrin {
 class AboutWindow;
 class FileBrowserWindow;
 class HelpWindow;
+class HistoryWindow;
 
 // The program's icon and the picture in the window's corner: a clock face.
 QPixmap clock_picture(int size);
@@ -31,8 +37,22 @@ QPixmap clock_picture(int size);
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(const common::Clock& clock, common::ProgramStarter& starter, QWidget* parent = nullptr);
+    // The output of the runs goes to output_folder; "" gives the user's
+    // state folder for the current folder (output_folder_for).
+    MainWindow(const common::Clock& clock, JobRunner& runner, QWidget* parent = nullptr,
+        std::string output_folder = {});
     ~MainWindow() override;
+
+    // Where the desktop has a tray: shows tobrin's icon there, and closing
+    // the window leaves tobrin running in the tray.
+    void use_tray();
+    QSystemTrayIcon* tray() const { return m_tray; }
+    // Failure notices go here instead of to the desktop.
+    void set_notifier(FailureNotifier& notifier) { m_notifier = &notifier; }
+    const RunKeeper& keeper() const { return m_keeper; }
+    // The row the Job menu acts on: the row of the field last focused.
+    int selected_row() const { return m_selected_row; }
+    void select_row(int row);
 
     // The handler of Timer1: one scheduler tick.
     void timer1_timer();
@@ -71,6 +91,24 @@ private:
     void timer_enable_click(bool ticked);
     void help_help_click();
     void help_about_click();
+    void file_start_at_login_click(bool ticked);
+    void job_run_now_click();
+    void job_history_click();
+    void job_options_click();
+    void tray_run_now_click();
+
+    void make_job_menu();
+    // The row that runs next, or -1 when none is due in the coming week.
+    int next_job_row() const;
+    void run_now(int row);
+    // After runs started or ended: marks and notices for the failures, the
+    // state saved, the history brought up to date.
+    void after_runs();
+    // Saves tobrin.state when it changed, or when `always`; a failure is told once.
+    void save_run_state(bool always);
+    // Tells that tobrin.state could not be read, and asks whether to start a new one.
+    void report_unread_state();
+    QString failure_mark_text(int row) const;
 
     // The exit warning; true once the user said Yes and the table was
     // saved, or chose to quit without saving.
@@ -85,7 +123,21 @@ private:
 
     const common::Clock& m_clock;
     JobTable m_jobs;
+    std::string m_jobs_folder;
+    RunKeeper m_keeper;
     Scheduler m_scheduler;
+    DesktopNotifier m_desktop_notifier;
+    FailureNotifier* m_notifier { &m_desktop_notifier };
+    // Why tobrin.state could not be read at start; while set it is not written.
+    std::optional<std::string> m_unread_state;
+    bool m_state_failure_told { false };
+    WallMinute m_state_saved_at { 0 };
+    int m_selected_row { 0 };
+    QAction* m_start_at_login { nullptr };
+    QSystemTrayIcon* m_tray { nullptr };
+    QAction* m_tray_run_now { nullptr };
+    bool m_tray_told { false };
+    QPointer<HistoryWindow> m_history;
     // Why tobrin.ini could not be read at start; it is not written over
     // until the user says so.
     std::optional<std::string> m_unread_file;

@@ -570,7 +570,7 @@ TEST_F(MainWindowTest, TooltipsTellEachRowsNextRunAndLastStartAndTheLineNamesThe
     m_clock.set(monday(14, 31, 0));
     window.timer1_timer();
     EXPECT_EQ(field("Text2(1)")->toolTip(),
-        "Next run: Tue 25/12/2001 at 14:31.\nLast start: Mon 24/12/2001 at 14:31, failed: the program could not be started (see tobrin.log).");
+        "Next run: Tue 25/12/2001 at 14:31.\nLast start: Mon 24/12/2001 at 14:31, failed: the program could not be started (see tobrin.log).\nLast run: Failed: not started. No program \"no_such_program_for_tobrin\" was found that can be run.");
     EXPECT_EQ(next_job->text(), "Next job: row 1, Mon 24/12/2001 at 14:45: true");
     m_clock.set(monday(14, 45, 0));
     window.timer1_timer();

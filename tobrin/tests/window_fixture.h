@@ -28,7 +28,7 @@ protected:
     // Makes and shows the window; files the test puts in the folder first are loaded.
     MainWindow& open_window()
     {
-        m_window = std::make_unique<MainWindow>(m_clock, m_starter);
+        m_window = std::make_unique<MainWindow>(m_clock, m_runner, nullptr, m_folder.file("output"));
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;
@@ -52,7 +52,7 @@ protected:
 
     TemporaryCurrentFolder m_folder;
     common::FixedClock m_clock { monday(14, 30, 40) };
-    common::DesktopProgramStarter m_starter;
+    WatchedRunner m_runner { common::own_program_folder() };
     std::unique_ptr<MainWindow> m_window;
 };
 
