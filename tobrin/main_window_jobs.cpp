@@ -31,7 +31,9 @@ void MainWindow::make_job_menu()
         return action;
     };
     add_item("job_run_now", "&Run Now", [this] { job_run_now_click(); })->setShortcut(QKeySequence("Ctrl+R"));
-    add_item("job_history", "&History...", [this] { job_history_click(); })->setShortcut(QKeySequence("Ctrl+H"));
+    add_item("job_history", "&History...", [this] {
+        job_history_click();
+    })->setShortcut(QKeySequence("Ctrl+H"));
     add_item("job_options", "&Options...", [this] { job_options_click(); });
 }
 
@@ -120,7 +122,8 @@ void MainWindow::save_run_state(bool always)
         return;
     m_state_failure_told = true;
     common::show_message(this,
-        QString("The history and options of the jobs could not be saved in %1 (%2). tobrin goes on running the jobs and tries again when a run starts or ends.")
+        QString(
+            "The history and options of the jobs could not be saved in %1 (%2). tobrin goes on running the jobs and tries again when a run starts or ends.")
             .arg(QDir::current().absoluteFilePath(state_file), to_qt(saved.message)),
         "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
 }
@@ -149,7 +152,8 @@ void MainWindow::file_start_at_login_click(bool ticked)
     if (!done.ok())
         common::show_message(this,
             QString("The login entry %1 could not be %2 (%3).")
-                .arg(to_qt(autostart_entry_path(m_jobs_folder)), ticked ? "written" : "removed", to_qt(done.message)),
+                .arg(to_qt(autostart_entry_path(m_jobs_folder)), ticked ? "written" : "removed",
+                    to_qt(done.message)),
             "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
     m_start_at_login->setChecked(has_autostart_entry(m_jobs_folder));
 }
