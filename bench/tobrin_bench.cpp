@@ -1,9 +1,15 @@
 // The scheduler tick over a full job table: once a minute it scans all ten
 // rows, every other second it only forms the clock text; after a sleep it
-// catches up on every minute missed.
+// catches up on every minute missed. The keeper_ cases run the same ticks
+// through the run keeper, as the window does, with every row's history full
+// and the look at the running runs that follows each tick.
+#include "tobrin/job_runner.h"
+#include "tobrin/run_keeper.h"
 #include "tobrin/scheduler.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -48,6 +54,24 @@ void tick_new_minute_all_due(benchmark::State& state)
     state.counters["starts"] = benchmark::Counter(double(starter.started()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(tick_new_minute_all_due);
+
+// Every tick the clock is set three hours on, to a minute every row is due
+// at: ten starts each tick.
+void tick_ten_starts(benchmark::State& state)
+{
+    tobrin::WallMinute minute = tobrin::wall_minute({ 2001, 12, 24, 14, 30, 0 });
+    common::FixedClock clock(tobrin::date_time_of(minute));
+    CountingStarter starter;
+    tobrin::Scheduler scheduler(clock, starter);
+    const tobrin::JobTable jobs = full_table("xx:30");
+    for (auto _ : state) {
+        minute += tobrin::clock_set_minutes;
+        clock.set(tobrin::date_time_of(minute));
+        benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, true));
+    }
+    state.counters["starts_per_tick"] = double(starter.started()) / double(state.iterations());
+}
+BENCHMARK(tick_ten_starts);
 
 // Every tick a new minute, no row due: the scan alone.
 void tick_new_minute_none_due(benchmark::State& state)
@@ -96,6 +120,146 @@ void tick_same_minute(benchmark::State& state)
         benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, display_on));
 }
 BENCHMARK(tick_same_minute)->Arg(1)->Arg(0)->ArgName("display_on");
+
+// Starts nothing and says every run started; each has ended by the first
+// look at it, as a short job has by the next second.
+class CountingRunner final : public tobrin::JobRunner {
+public:
+    tobrin::Launch launch(const std::string& command_line, int style, const tobrin::RunFiles& files) override
+    {
+        benchmark::DoNotOptimize(command_line.data());
+        benchmark::DoNotOptimize(style);
+        benchmark::DoNotOptimize(files.output.data());
+        return { true, 1, {} };
+    }
+    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunFiles&) override
+    {
+        return tobrin::RunEnd { tobrin::RunStatus::Exited, 0, 1200, 512, {} };
+    }
+};
+
+// Ten rows of a hundred ended runs each, a year back.
+tobrin::StateTable full_histories()
+{
+    tobrin::StateTable state;
+    for (int row = 0; row < tobrin::job_count; ++row) {
+        for (size_t run = 0; run < tobrin::runs_kept; ++run) {
+            state.rows[row].runs.push_back(
+                { state.next_id++, tobrin::wall_minute({ 2000, 12, 24, 9, 0, 0 }), { 2000, 12, 24, 9, 0, 1 },
+                    tobrin::RunTrigger::Schedule, tobrin::RunStatus::Exited, 0, 1200, 512, 0, {} });
+        }
+        state.rows[row].examined = tobrin::wall_minute({ 2001, 12, 24, 14, 29, 0 });
+    }
+    return state;
+}
+
+// The keeper and scheduler of a window, with full histories; the output
+// folder already made, so that no start looks for it.
+struct KeptTick {
+    explicit KeptTick(common::DateTime now)
+        : clock(now)
+    {
+        keeper.adopt(full_histories());
+    }
+    tobrin::TickReport tick(const tobrin::JobTable& jobs, bool display_on)
+    {
+        tobrin::TickReport report = scheduler.scheduler_tick(jobs, display_on);
+        keeper.poll();
+        keeper.remove_dropped_files();
+        return report;
+    }
+    common::FixedClock clock;
+    CountingRunner runner;
+    tobrin::RunKeeper keeper { clock, runner, "/nonexistent/output" };
+    tobrin::Scheduler scheduler { clock, keeper };
+};
+
+void keeper_tick_new_minute_all_due(benchmark::State& state)
+{
+    KeptTick kept({ 2001, 12, 24, 14, 30, 0 });
+    const tobrin::JobTable jobs = full_table("xx:30");
+    int hour = 14;
+    for (auto _ : state) {
+        hour = hour == 14 ? 15 : 14;
+        kept.clock.set({ 2001, 12, 24, hour, 30, 0 });
+        benchmark::DoNotOptimize(kept.tick(jobs, true));
+    }
+}
+BENCHMARK(keeper_tick_new_minute_all_due);
+
+void keeper_tick_ten_starts(benchmark::State& state)
+{
+    tobrin::WallMinute minute = tobrin::wall_minute({ 2001, 12, 24, 14, 30, 0 });
+    KeptTick kept(tobrin::date_time_of(minute));
+    const tobrin::JobTable jobs = full_table("xx:30");
+    std::uint64_t first_id = kept.keeper.state().next_id;
+    for (auto _ : state) {
+        minute += tobrin::clock_set_minutes;
+        kept.clock.set(tobrin::date_time_of(minute));
+        benchmark::DoNotOptimize(kept.tick(jobs, true));
+    }
+    state.counters["starts_per_tick"]
+        = double(kept.keeper.state().next_id - first_id) / double(state.iterations());
+}
+BENCHMARK(keeper_tick_ten_starts);
+
+void keeper_tick_new_minute_none_due(benchmark::State& state)
+{
+    KeptTick kept({ 2001, 12, 24, 14, 30, 0 });
+    const tobrin::JobTable jobs = full_table("09:15");
+    int minute = 30;
+    for (auto _ : state) {
+        minute = minute == 30 ? 31 : 30;
+        kept.clock.set({ 2001, 12, 24, 14, minute, 0 });
+        benchmark::DoNotOptimize(kept.tick(jobs, true));
+    }
+}
+BENCHMARK(keeper_tick_new_minute_none_due);
+
+void keeper_tick_same_minute(benchmark::State& state)
+{
+    const bool display_on = state.range(0) != 0;
+    KeptTick kept({ 2001, 12, 24, 14, 30, 0 });
+    const tobrin::JobTable jobs = full_table("14:30");
+    kept.tick(jobs, display_on);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kept.tick(jobs, display_on));
+}
+BENCHMARK(keeper_tick_same_minute)->Arg(1)->Arg(0)->ArgName("display_on");
+
+// What one start costs the real runner: the watcher and the program
+// started (/bin/true), until the watcher has made its end file.
+void real_start(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tobrin_bench_runs";
+    std::filesystem::create_directories(folder);
+    tobrin::WatchedRunner runner("/nonexistent");
+    const tobrin::RunFiles files { folder / "1.out", folder / "1.end" };
+    for (auto _ : state) {
+        const tobrin::Launch launch = runner.launch("true", common::style_minimized, files);
+        if (!launch.started) {
+            state.SkipWithError("true could not be started");
+            break;
+        }
+        while (!runner.ended(launch.pid, files))
+            std::this_thread::yield();
+        std::filesystem::remove(files.end);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(real_start)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// What the window adds after a tick that started or ended a run: saving
+// tobrin.state with every history full (an atomic save, synced to disk).
+void save_full_state(benchmark::State& state)
+{
+    const tobrin::StateTable full = full_histories();
+    const std::string path = std::filesystem::temp_directory_path() / "tobrin_bench.state";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tobrin::save_state(full, path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(save_full_state)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

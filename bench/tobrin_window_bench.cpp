@@ -17,7 +17,10 @@ namespace {
 
 class NoRunner final : public tobrin::JobRunner {
 public:
-    tobrin::Launch launch(const std::string&, int, const tobrin::RunFiles&) override { return { true, 1, {} }; }
+    tobrin::Launch launch(const std::string&, int, const tobrin::RunFiles&) override
+    {
+        return { true, 1, {} };
+    }
     std::optional<tobrin::RunEnd> ended(int, const tobrin::RunFiles&) override { return std::nullopt; }
 };
 

@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSystemTrayIcon>
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -170,11 +170,13 @@ QPixmap clock_picture(int size)
     return picture;
 }
 
-MainWindow::MainWindow(const common::Clock& clock, JobRunner& runner, QWidget* parent, std::string output_folder)
+MainWindow::MainWindow(
+    const common::Clock& clock, JobRunner& runner, QWidget* parent, std::string output_folder)
     : QMainWindow(parent)
     , m_clock(clock)
     , m_jobs_folder(std::filesystem::current_path().string())
-    , m_keeper(clock, runner, output_folder.empty() ? output_folder_for(m_jobs_folder) : std::move(output_folder))
+    , m_keeper(
+          clock, runner, output_folder.empty() ? output_folder_for(m_jobs_folder) : std::move(output_folder))
     , m_scheduler(clock, m_keeper)
 {
     setObjectName("tobrinmain");
@@ -391,8 +393,8 @@ void MainWindow::make_menus()
     };
     QMenu* file = add_menu("file", "&File");
     add_item(file, "file_save", "&Save", [this] { file_save_click(); })->setShortcut(QKeySequence("Ctrl+S"));
-    m_start_at_login = add_item(
-        file, "file_start_at_login", "Start at &Login", [this](bool ticked) { file_start_at_login_click(ticked); });
+    m_start_at_login = add_item(file, "file_start_at_login", "Start at &Login",
+        [this](bool ticked) { file_start_at_login_click(ticked); });
     m_start_at_login->setCheckable(true);
     m_start_at_login->setChecked(has_autostart_entry(m_jobs_folder));
     add_item(file, "file_exit", "E&xit", [this] { file_exit_click(); })->setShortcut(QKeySequence("Ctrl+Q"));
@@ -640,7 +642,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         hide();
         if (!m_tray_told) {
             m_tray_told = true;
-            m_tray->showMessage("tobrin", "tobrin keeps running in the tray and starts its jobs on time. Choose Exit in its menu to end it.");
+            m_tray->showMessage("tobrin",
+                "tobrin keeps running in the tray and starts its jobs on time. Choose Exit in its menu to end it.");
         }
         return;
     }

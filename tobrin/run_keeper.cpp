@@ -191,7 +191,8 @@ StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger
         run.reason = "The run before it was still running.";
         result = StartResult::Skipped;
     } else {
-        std::string problem = make_private_folder(m_output_folder);
+        std::string problem = m_folder_made ? std::string() : make_private_folder(m_output_folder);
+        m_folder_made = problem.empty();
         const Launch launch = problem.empty()
             ? m_runner.launch(job.command.bytes(), window_style(job.style.bytes()), files_of(run.id))
             : Launch { false, 0, problem };

@@ -84,6 +84,7 @@ private:
     std::vector<std::uint64_t> m_dropped;
     std::vector<RowRun> m_failures;
     bool m_changed { false };
+    bool m_folder_made { false };
 };
 
 } // namespace tobrin

@@ -5,12 +5,12 @@
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 
-#include <QDBusConnection>
 #include <QCheckBox>
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QLabel>
-#include <QPushButton>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -52,7 +52,8 @@ public:
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-service"))
     {
         EXPECT_TRUE(m_bus.isConnected()) << "no session bus: run the test under dbus-run-session";
-        EXPECT_TRUE(m_bus.registerObject("/org/freedesktop/Notifications", &service, QDBusConnection::ExportAllSlots));
+        EXPECT_TRUE(m_bus.registerObject(
+            "/org/freedesktop/Notifications", &service, QDBusConnection::ExportAllSlots));
         EXPECT_TRUE(m_bus.registerService("org.freedesktop.Notifications"));
     }
     ~NotificationService()
@@ -120,7 +121,8 @@ TEST_F(NoticeTest, AFailedJobIsToldThroughTheNotificationService)
 
 TEST_F(NoticeTest, WithNoNotificationServiceNothingElseHappens)
 {
-    ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"));
+    ASSERT_FALSE(
+        QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"));
     put_bytes("tobrin.ini", failing_jobs());
     MessageRecorder messages;
     MainWindow& window = open_window();
