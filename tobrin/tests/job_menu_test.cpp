@@ -71,6 +71,7 @@ protected:
             dialog->findChild<QCheckBox*>("catch_up")->setChecked(options.catch_up);
             dialog->findChild<QCheckBox*>("skip_if_running")->setChecked(options.skip_if_running);
             dialog->findChild<QCheckBox*>("notify_on_failure")->setChecked(options.notify_on_failure);
+            common::test_support::save_snapshot(*dialog, "tobrin_options");
             dialog->accept();
         });
         menu_item("job_options")->trigger();
