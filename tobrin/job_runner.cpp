@@ -2,6 +2,7 @@
 
 #include "common/program_starter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -78,9 +79,43 @@ struct WatchPlan {
 
 // What the watcher does between fork and its end: only calls that are safe
 // after a fork in a process with threads.
-[[noreturn]] void watch(const WatchPlan& plan)
+[[noreturn]] void watch(WatchPlan plan)
 {
     setsid();
+    // The two descriptors it was given move above the standard ones, which
+    // then lead nowhere (tobrin may have started with one of them closed).
+    for (int* descriptor : { &plan.report, &plan.output }) {
+        if (*descriptor <= STDERR_FILENO)
+            *descriptor = fcntl(*descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    }
+    const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (plan.report < 0 || plan.output < 0 || nowhere < 0) {
+        int error = errno;
+        if (plan.report >= 0)
+            write_all(plan.report, reinterpret_cast<const char*>(&error), sizeof error);
+        _exit(1);
+    }
+    for (int standard : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO }) {
+        if (nowhere != standard)
+            dup2(nowhere, standard);
+    }
+    // The watcher may outlive tobrin: it keeps none of tobrin's descriptors
+    // (its folder lock, its windows' connection), only the two it was given.
+    const int keep[] = { std::min(plan.report, plan.output), std::max(plan.report, plan.output) };
+    int from = STDERR_FILENO + 1;
+    for (int kept : keep) {
+        for (int descriptor = from; descriptor < kept; ++descriptor) {
+            if (close_range(unsigned(descriptor), unsigned(kept - 1), 0) == 0)
+                break;
+            close(descriptor);
+        }
+        from = kept + 1;
+    }
+    if (close_range(unsigned(from), ~0U, 0) != 0) {
+        for (int descriptor = from; descriptor < 65536; ++descriptor)
+            close(descriptor);
+    }
+
     // Signals tobrin ignores or blocks are the job's own again.
     struct sigaction normal { };
     normal.sa_handler = SIG_DFL;

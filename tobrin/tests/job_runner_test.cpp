@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 using namespace tobrin;
 using common::DateTime;
@@ -155,6 +158,33 @@ TEST_F(JobRunnerTest, AnHourlyJobLongerThanAnHourIsSkippedWhileItRuns)
     scheduler.scheduler_tick(m_jobs, false);
     EXPECT_EQ(runs.back().status, RunStatus::Running);
     wait_for_end(m_keeper, 5);
+}
+
+TEST_F(JobRunnerTest, TheWatcherAndTheJobKeepNoneOfTobrinsDescriptors)
+{
+    // As tobrin's folder lock is: open, and not closed on exec.
+    const int held = open("tobrin.lock", O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(run(6, "sh -c \"ls -l /proc/self/fd/; while [ ! -e stop ]; do sleep 0.05; done\""),
+        StartResult::Started);
+    const int watcher = m_keeper.state().rows[6].runs.back().pid;
+    std::vector<std::string> watcher_holds;
+    for (const auto& entry :
+        std::filesystem::directory_iterator("/proc/" + std::to_string(watcher) + "/fd")) {
+        std::error_code error;
+        watcher_holds.push_back(std::filesystem::read_symlink(entry.path(), error).string());
+    }
+    put_bytes("stop", "");
+    const RunRecord& ended = wait_for_end(m_keeper, 6);
+    close(held);
+    EXPECT_EQ(std::count(watcher_holds.begin(), watcher_holds.end(),
+                  std::filesystem::current_path() / "tobrin.lock"),
+        0);
+    // Its standard ones, its output, the job's output and the job itself.
+    EXPECT_LE(watcher_holds.size(), 7u);
+    const std::string listing = m_keeper.output_tail(ended.id);
+    EXPECT_EQ(listing.find("tobrin.lock"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" 0 -> /dev/null"), std::string::npos) << listing;
 }
 
 TEST(EndLine, OnlyAWholeStatusLineIsRead)
