@@ -49,6 +49,11 @@ enum Column { Due, Started, By, Ended, Duration, ColumnCount };
 
 } // namespace
 
+QColor failure_colour(const QColor& background)
+{
+    return background.lightness() < 128 ? QColor(255, 120, 120) : QColor(200, 0, 0);
+}
+
 HistoryWindow::HistoryWindow(const RunKeeper& keeper, int row, QWidget* parent)
     : QDialog(parent)
     , m_keeper(keeper)
@@ -118,7 +123,7 @@ void HistoryWindow::refresh(const QString& command)
         item->setText(Duration, common::to_qt(duration_text(*run)));
         item->setData(Due, Qt::UserRole, qulonglong(run->id));
         if (is_failure(*run))
-            item->setForeground(Ended, QColor(200, 0, 0));
+            item->setForeground(Ended, failure_colour(m_runs->palette().color(QPalette::Base)));
         if (run->id == chosen)
             keep = item;
     }

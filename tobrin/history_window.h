@@ -6,6 +6,7 @@
 
 #include "tobrin/run_keeper.h"
 
+#include <QColor>
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +17,10 @@ class QTreeWidget;
 namespace tobrin {
 
 inline constexpr std::size_t output_shown = 4096;
+
+// The red that marks a failure, readable on the background given (a light
+// red on a dark desktop).
+QColor failure_colour(const QColor& background);
 
 class HistoryWindow final : public QDialog {
     Q_OBJECT

@@ -442,9 +442,12 @@ void MainWindow::describe_row(int row)
     m_row_labels[row]->setToolTip(tooltip);
     // A row whose last run failed shows its number in red until a run ends well.
     QLabel* number = m_row_labels[row];
-    if (number->property("failed").toBool() != !failure.isEmpty()) {
-        number->setProperty("failed", !failure.isEmpty());
-        number->setStyleSheet(failure.isEmpty() ? QString() : QString("QLabel { color: #C80000; }"));
+    number->setProperty("failed", !failure.isEmpty());
+    const QString style = failure.isEmpty()
+        ? QString()
+        : QString("QLabel { color: %1; }").arg(failure_colour(palette().color(QPalette::Window)).name());
+    if (number->styleSheet() != style) {
+        number->setStyleSheet(style);
         number->setAccessibleDescription(failure.isEmpty() ? QString() : QString("The last run failed"));
     }
 
@@ -632,6 +635,14 @@ void MainWindow::file_exit_click()
         return;
     m_ending = true;
     close();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The marks follow the desktop's colours when they change.
+    if (event->type() == QEvent::PaletteChange && m_next_job != nullptr)
+        describe_rows();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 // reads and saves it, the tray and start at login, on real programs.
 #include "tobrin/tests/window_fixture.h"
 
+#include "common/testing/contrast.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
@@ -170,6 +171,33 @@ TEST_F(JobMenuTest, AProgramThatCannotStartIsMarkedLoggedAndNotifiedOnlyWhenAske
     EXPECT_TRUE(m_notices.notices[0].body.contains("No program \"no_such_program_either\" was found"));
     EXPECT_EQ(bytes_of("tobrin.log"),
         "Error: 14:31  :  no_such_program_for_tobrin\r\nError: 14:31  :  no_such_program_either\r\n");
+}
+
+TEST_F(JobMenuTest, TheMarkOfAFailedRowStaysReadableInEveryTheme)
+{
+    using common::test_support::ThemeScene;
+    for (const common::test_support::Theme theme : common::test_support::every_theme) {
+        ThemeScene scene(theme);
+        SCOPED_TRACE(scene.name().toStdString());
+        put_bytes("tobrin.ini", fifty_lines({ "no_such_program_for_tobrin", "14:31", "Y", "Min", "" }));
+        std::filesystem::remove(state_file);
+        MainWindow& window = open_window();
+        m_clock.set(monday(14, 31, 0));
+        window.timer1_timer();
+        scene.windows_open();
+        ASSERT_TRUE(row_number(0)->property("failed").toBool());
+        bool measured = false;
+        for (const auto& text : common::test_support::text_contrasts(window)) {
+            if (text.control == "Label8(0)") {
+                measured = true;
+                EXPECT_GE(text.ratio, 4.5);
+            }
+        }
+        EXPECT_TRUE(measured);
+        common::test_support::save_snapshot(window, "tobrin_failed_row_" + scene.name());
+        m_window.reset();
+        m_clock.set(monday(14, 30, 40));
+    }
 }
 
 TEST_F(JobMenuTest, HistoryAndOptionsSurviveARestart)
