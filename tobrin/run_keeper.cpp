@@ -136,7 +136,10 @@ void RunKeeper::examining(
         if (state.options.catch_up && state.examined && first - 1 > *state.examined
             && !jobs[row].command.empty()) {
             const std::optional<WallMinute> due = previous_run(jobs[row], first);
-            if (due && *due > *state.examined && (!state.last_start || *due > *state.last_start))
+            // A row due in the minutes examined now runs then anyway.
+            const std::optional<common::DateTime> now_due = next_run(jobs[row], date_time_of(first));
+            const bool runs_now = now_due && wall_minute(*now_due) <= last;
+            if (due && !runs_now && *due > *state.examined && (!state.last_start || *due > *state.last_start))
                 caught_up.push_back({ row, *due, start(row, jobs[row], *due, RunTrigger::CatchUp) });
         }
         state.examined = last;

@@ -88,6 +88,8 @@ TEST(CatchUp, AMissedDueTimeRunsOnceWhenTobrinStartsAgain)
             { { day(1, 8, 50), day(1, 8, 55) }, { day(1, 7, 0), day(1, 7, 10) },
                 { day(1, 10, 0), day(1, 10, 0) } },
             1 },
+        { "back a day later at the due time", true,
+            { { day(1, 8, 50), day(1, 8, 55) }, { day(2, 9, 0), day(2, 9, 0) } }, 1 },
         { "a due time that ran while open", true,
             { { day(1, 8, 50), day(1, 9, 30) }, { day(1, 10, 0), day(1, 10, 0) } }, 0 },
     };
@@ -104,7 +106,9 @@ TEST(CatchUp, AMissedDueTimeRunsOnceWhenTobrinStartsAgain)
         EXPECT_EQ(state.rows[0].options.catch_up, test.catch_up);
         if (test.started_last > 0) {
             const RunRecord& last = state.rows[0].runs.back();
-            EXPECT_EQ(last.trigger, RunTrigger::CatchUp);
+            // At the due time itself the tick starts the row, and nothing is caught up.
+            const bool at_due_time = test.sessions.back().start.hour == 9;
+            EXPECT_EQ(last.trigger, at_due_time ? RunTrigger::Schedule : RunTrigger::CatchUp);
             EXPECT_EQ(date_time_of(last.due).hour, 9);
             EXPECT_EQ(date_time_of(last.due).day, test.sessions.back().start.day);
         }
