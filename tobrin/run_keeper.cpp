@@ -237,7 +237,7 @@ void RunKeeper::end_run(int row, RunRecord& run, const RunEnd& end)
         m_failures.push_back({ row, run });
 }
 
-void RunKeeper::poll()
+void RunKeeper::poll_running()
 {
     for (size_t index = 0; index < m_running.size();) {
         const auto [row, id] = m_running[index];
@@ -253,7 +253,7 @@ void RunKeeper::poll()
     }
 }
 
-void RunKeeper::remove_dropped_files()
+void RunKeeper::remove_files_of_dropped()
 {
     for (std::uint64_t id : std::exchange(m_dropped, {})) {
         const RunFiles files = files_of(id);

@@ -56,8 +56,13 @@ public:
     // Starts the row at once, as the tick would, whatever its time and run flag.
     StartResult run_now(int row, const Job& job);
 
-    // Looks at the runs still running; those that ended get their end.
-    void poll();
+    // Looks at the runs still running; those that ended get their end. Once
+    // a second, so nothing is done when none runs.
+    void poll()
+    {
+        if (!m_running.empty())
+            poll_running();
+    }
     bool is_running(int row) const;
     // Runs that failed since the last call, oldest first.
     std::vector<RowRun> take_failures() { return std::exchange(m_failures, {}); }
@@ -65,13 +70,19 @@ public:
     bool changed() const { return m_changed; }
     void saved() { m_changed = false; }
     // Removes the files of runs that left the history.
-    void remove_dropped_files();
+    void remove_dropped_files()
+    {
+        if (!m_dropped.empty())
+            remove_files_of_dropped();
+    }
 
     RunFiles files_of(std::uint64_t id) const;
     // The last `bytes` bytes of a run's output; "" when there is none.
     std::string output_tail(std::uint64_t id, std::size_t bytes = 4096) const;
 
 private:
+    void poll_running();
+    void remove_files_of_dropped();
     StartResult start(int row, const Job& job, WallMinute due, RunTrigger trigger);
     void end_run(int row, RunRecord& run, const RunEnd& end);
     RunRecord* find(int row, std::uint64_t id);
