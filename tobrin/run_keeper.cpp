@@ -112,7 +112,7 @@ void RunKeeper::adopt(StateTable state)
     for (int row = 0; row < job_count; ++row) {
         for (const RunRecord& run : m_state.rows[row].runs) {
             if (run.status == RunStatus::Running)
-                m_running.emplace_back(row, run.id);
+                m_running.push_back({ row, run.id, run.pid });
         }
     }
     m_changed = false;
@@ -159,7 +159,7 @@ StartResult RunKeeper::run_now(int row, const Job& job)
 bool RunKeeper::is_running(int row) const
 {
     return std::any_of(
-        m_running.begin(), m_running.end(), [row](const auto& run) { return run.first == row; });
+        m_running.begin(), m_running.end(), [row](const Running& run) { return run.row == row; });
 }
 
 RunFiles RunKeeper::files_of(std::uint64_t id) const
@@ -202,7 +202,7 @@ StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger
         if (launch.started) {
             run.status = RunStatus::Running;
             run.pid = launch.pid;
-            m_running.emplace_back(row, run.id);
+            m_running.push_back({ row, run.id, run.pid });
         } else {
             run.status = RunStatus::NotStarted;
             run.reason = launch.reason.substr(0, reason_limit);
@@ -214,10 +214,8 @@ StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger
     }
     state.runs.push_back(std::move(run));
     while (state.runs.size() > runs_kept) {
-        const RunRecord& oldest = state.runs.front();
-        if (oldest.status == RunStatus::Running)
-            std::erase(m_running, std::pair<int, std::uint64_t>(row, oldest.id));
-        m_dropped.push_back(oldest.id);
+        if (state.runs.front().status != RunStatus::Running)
+            m_dropped.push_back(state.runs.front().id);
         state.runs.pop_front();
     }
     m_changed = true;
@@ -240,15 +238,17 @@ void RunKeeper::end_run(int row, RunRecord& run, const RunEnd& end)
 void RunKeeper::poll_running()
 {
     for (size_t index = 0; index < m_running.size();) {
-        const auto [row, id] = m_running[index];
-        RunRecord* run = find(row, id);
-        std::optional<RunEnd> end = run ? m_runner.ended(run->pid, files_of(id)) : std::nullopt;
-        if (run && !end) {
+        const Running running = m_running[index];
+        RunRecord* run = find(running.row, running.id);
+        const std::optional<RunEnd> end = m_runner.ended(running.pid, files_of(running.id));
+        if (!end) {
             ++index;
             continue;
         }
         if (run)
-            end_run(row, *run, *end);
+            end_run(running.row, *run, *end);
+        else
+            m_dropped.push_back(running.id);
         m_running.erase(m_running.begin() + long(index));
     }
 }

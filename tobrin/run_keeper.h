@@ -91,7 +91,14 @@ private:
     JobRunner& m_runner;
     std::string m_output_folder;
     StateTable m_state;
-    std::vector<std::pair<int, std::uint64_t>> m_running; // row and id of each run still running
+    struct Running {
+        int row { 0 };
+        std::uint64_t id { 0 };
+        int pid { 0 };
+    };
+    // Each run still running, also one that has left the history since: its
+    // files go, and its watcher is waited for, only once it has ended.
+    std::vector<Running> m_running;
     std::vector<std::uint64_t> m_dropped;
     std::vector<RowRun> m_failures;
     bool m_changed { false };

@@ -240,6 +240,8 @@ TEST_F(RunKeeperTest, EachRowKeepsItsLastHundredRunsAndTheirFilesOnly)
     for (int run = 0; run < 105; ++run) {
         ASSERT_EQ(m_keeper.run_now(5, m_jobs[5]), StartResult::Started);
         put_bytes(m_keeper.files_of(m_keeper.state().rows[5].runs.back().id).output, "x");
+        m_runner.end_all({ RunStatus::Exited, 0, 10, 1, "" });
+        m_keeper.poll();
     }
     m_keeper.run_now(6, m_jobs[5]);
     const auto& runs = m_keeper.state().rows[5].runs;
@@ -253,6 +255,27 @@ TEST_F(RunKeeperTest, EachRowKeepsItsLastHundredRunsAndTheirFilesOnly)
         EXPECT_FALSE(std::filesystem::exists(m_keeper.files_of(id).output)) << id;
     EXPECT_TRUE(std::filesystem::exists(m_keeper.files_of(6).output));
     EXPECT_EQ(m_keeper.output_tail(6), "x");
+}
+
+TEST_F(RunKeeperTest, ARunThatLeavesTheHistoryStillRunningKeepsItsFilesUntilItEnds)
+{
+    m_jobs[5] = { "often", "xx:00", "Y", "Min", "" };
+    std::filesystem::create_directory("output");
+    for (size_t run = 0; run <= runs_kept; ++run) {
+        ASSERT_EQ(m_keeper.run_now(5, m_jobs[5]), StartResult::Started);
+        put_bytes(m_keeper.files_of(m_keeper.state().rows[5].runs.back().id).output, "x");
+    }
+    EXPECT_EQ(m_keeper.state().rows[5].runs.front().id, 2u);
+    m_keeper.poll();
+    m_keeper.remove_dropped_files();
+    EXPECT_TRUE(std::filesystem::exists(m_keeper.files_of(1).output));
+    m_runner.end_all({ RunStatus::Exited, 0, 10, 1, "" });
+    m_keeper.poll();
+    m_keeper.remove_dropped_files();
+    EXPECT_FALSE(std::filesystem::exists(m_keeper.files_of(1).output));
+    EXPECT_TRUE(std::filesystem::exists(m_keeper.files_of(2).output));
+    EXPECT_FALSE(m_keeper.is_running(5));
+    EXPECT_EQ(m_keeper.state().rows[5].runs.front().status, RunStatus::Exited);
 }
 
 TEST(OutputFolder, EachJobsFolderHasItsOwnUnderTheStateHome)
