@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bogus {
 
@@ -39,7 +40,19 @@ enum class SeedFailure {
 
 // Makes the working folder when it is apart from the shipped one, and copies
 // into it each shipped word file it lacks; a file already there, edited or
-// not, is left alone. A failure, with a message, when that fails.
+// not, is left alone. Each copy is whole or absent, even when the disk fills
+// up part-way. A failure, with a message that gives the system's reason,
+// when that fails.
 common::Outcome<SeedFailure> seed_working_folder(const Folders& folders);
+
+// The names of the working copies that look cut short: shorter than the
+// shipped file and ending in the middle of a line, as a copy the disk filled
+// up under is left. Links and anything but regular files are not looked at.
+// None when the working folder is the shipped one.
+std::vector<std::string> cut_working_copies(const Folders& folders);
+
+// Replaces the working copy of the named file with the shipped one, whole or
+// not at all.
+common::Outcome<SeedFailure> restore_working_copy(const Folders& folders, const std::string& name);
 
 } // namespace bogus

@@ -3,9 +3,9 @@
 #include "common/command_line.h"
 #include "common/desktop.h"
 #include "common/program_identity.h"
+#include "common/user_folders.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 int main(int argc, char* argv[])
 {
@@ -16,10 +16,9 @@ int main(int argc, char* argv[])
     common::identify_program("bogus");
     // The user's data folder is the generic one (XDG_DATA_HOME, normally
     // ~/.local/share) with "bogus" added, whatever organisation name the
-    // application may carry.
-    std::string data_home
-        = common::to_text(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    bogus::MainWindow window(bogus::choose_folders(common::program_dir(), data_home, bogus::folder_writable));
+    // application may carry; a relative XDG_DATA_HOME is ignored.
+    bogus::MainWindow window(
+        bogus::choose_folders(common::program_dir(), common::data_home(), bogus::folder_writable));
     window.show();
     return QApplication::exec();
 }

@@ -360,9 +360,11 @@ RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, com
     page.line("</html>");
     page.flush(true);
     if (!file.commit()) {
-        bool folder = std::filesystem::is_directory(path, error);
+        if (std::filesystem::is_directory(path, error))
+            return { RunFailure::NotWritten,
+                "The page " + path + " cannot be written: a folder has that name." };
         return { RunFailure::NotWritten,
-            "The page " + path + " cannot be written" + (folder ? ": a folder has that name." : ".") };
+            common::with_system_reason("The page " + path + " cannot be written.", file.reason()) };
     }
     return {};
 }
@@ -431,7 +433,8 @@ RunOutcome randomise_words(const std::string& base_dir, common::RandomSource& ra
     common::AtomicFile file(random_path);
     file.write(extract);
     if (!file.commit())
-        return { RunFailure::NotWritten, "The file " + random_path + " cannot be written." };
+        return { RunFailure::NotWritten,
+            common::with_system_reason("The file " + random_path + " cannot be written.", file.reason()) };
     return {};
 }
 

@@ -240,7 +240,7 @@ bool print_window_with_dialog(QWidget& window)
     return print_image(window, printer);
 }
 
-bool print_window_to_pdf(QWidget& window, const QString& path)
+SaveOutcome print_window_to_pdf(QWidget& window, const QString& path)
 {
     // The whole document is made in memory first, so that a failed save
     // leaves an old file of that name as it was.
@@ -249,11 +249,21 @@ bool print_window_to_pdf(QWidget& window, const QString& path)
         QBuffer buffer(&document);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer); // 1200 dpi, as a high-resolution printer
-        if (!print_image(window, writer))
-            return false;
+        if (!print_image(window, writer)) {
+            SaveOutcome failed;
+            failed.failure = FileFailure::WriteFailed;
+            return failed;
+        }
     }
     AtomicFile file(to_text(path));
-    return file.ok() && file.write(document.toStdString()) && file.commit();
+    file.write(document.toStdString());
+    if (file.commit())
+        return {};
+    SaveOutcome failed;
+    failed.failure = file.failure();
+    failed.message = file.message();
+    failed.reason = file.reason();
+    return failed;
 }
 
 } // namespace common

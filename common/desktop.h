@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/program_starter.h"
+#include "common/text_file.h"
 
 #include <QColor>
 #include <QEvent>
@@ -131,7 +132,8 @@ bool print_window(QWidget& window);
 // when nothing was printed.
 bool print_window_with_dialog(QWidget& window);
 // Prints the window's image into a PDF file instead, through an atomic save:
-// false, with an old file of that name left as it was, when it fails.
-bool print_window_to_pdf(QWidget& window, const QString& path);
+// a failure, with the system's reason and an old file of that name left as
+// it was, when it fails.
+SaveOutcome print_window_to_pdf(QWidget& window, const QString& path);
 
 } // namespace common

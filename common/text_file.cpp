@@ -67,10 +67,7 @@ std::size_t first_long_line(std::string_view text, std::size_t max_line)
 
 std::string with_reason(std::string message, int error)
 {
-    if (error == 0)
-        return message;
-    message.pop_back(); // the full stop goes after the reason
-    return message + " (" + std::strerror(error) + ").";
+    return with_system_reason(std::move(message), error == 0 ? "" : std::strerror(error));
 }
 
 // A link the protected_symlinks rule would not follow: one in a sticky folder
@@ -101,9 +98,30 @@ bool is_temporary_name(std::string_view name)
         && name.starts_with(temporary_prefix);
 }
 
-// Removes the user's hidden save files in folder that no save holds locked:
-// each living save keeps an exclusive lock on its own, so a file whose lock
-// can be taken was left by a save that was killed.
+mode_t creation_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+// Each living save keeps an exclusive lock on its own hidden file, so a file
+// whose lock can be taken was left by a save that was killed.
 void remove_stale_temporaries(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
@@ -131,27 +149,21 @@ void remove_stale_temporaries(const std::string& folder)
     closedir(dir);
 }
 
-mode_t creation_mode()
+std::string with_system_reason(std::string message, const std::string& reason)
 {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    if (reason.empty())
+        return message;
+    if (!message.empty() && message.back() == '.')
+        message.pop_back(); // the full stop goes after the reason
+    return message + " (" + reason + ").";
 }
 
-bool write_all(int fd, std::string_view bytes)
+std::string failure_reason(FileFailure failure, int system_error)
 {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+    if ((failure == FileFailure::WriteFailed || failure == FileFailure::Unreadable) && system_error == 0)
+        return {};
+    return file_failure_reason(failure, system_error);
 }
-
-} // namespace
 
 std::string file_failure_message(FileFailure failure, const std::string& path, ReadLimits limits)
 {
@@ -421,6 +433,7 @@ bool TextWriter::open(const std::string& path, WriteMode mode)
     m_path = path;
     m_failure = FileFailure::None;
     m_message.clear();
+    m_system_error = 0;
 
     ResolvedPath resolved = resolve_links(path);
     FileFailure failure = resolved.failure;
@@ -442,8 +455,10 @@ bool TextWriter::open(const std::string& path, WriteMode mode)
         else if (fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
             failure = FileFailure::NotRegular;
         // Truncated only once known to be a regular file.
-        else if (mode == WriteMode::Create && ftruncate(m_fd, 0) != 0)
+        else if (mode == WriteMode::Create && ftruncate(m_fd, 0) != 0) {
             failure = FileFailure::WriteFailed;
+            error = errno;
+        }
     }
     if (failure == FileFailure::None)
         return true;
@@ -452,8 +467,10 @@ bool TextWriter::open(const std::string& path, WriteMode mode)
     m_fd = -1;
     m_failure = failure;
     m_message = file_failure_message(failure, path);
-    if (failure == FileFailure::Unreadable)
+    if (failure == FileFailure::Unreadable || failure == FileFailure::WriteFailed) {
+        m_system_error = error;
         m_message = with_reason(m_message, error);
+    }
     return false;
 }
 
@@ -463,7 +480,8 @@ bool TextWriter::write(const std::string& text)
         return false;
     if (m_fd < 0 || !write_all(m_fd, text)) {
         m_failure = FileFailure::WriteFailed;
-        m_message = with_reason(file_failure_message(m_failure, m_path), m_fd < 0 ? 0 : errno);
+        m_system_error = m_fd < 0 ? 0 : errno;
+        m_message = with_reason(file_failure_message(m_failure, m_path), m_system_error);
         return false;
     }
     return true;
@@ -475,11 +493,14 @@ bool TextWriter::close()
 {
     if (m_fd >= 0 && ::close(m_fd) != 0 && m_failure == FileFailure::None) {
         m_failure = FileFailure::WriteFailed;
-        m_message = file_failure_message(m_failure, m_path);
+        m_system_error = errno;
+        m_message = with_reason(file_failure_message(m_failure, m_path), m_system_error);
     }
     m_fd = -1;
     return m_failure == FileFailure::None;
 }
+
+std::string TextWriter::reason() const { return failure_reason(m_failure, m_system_error); }
 
 AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
     : m_target(std::move(target))
@@ -537,10 +558,14 @@ bool AtomicFile::fail(FileFailure failure)
         return false;
     m_failure = failure;
     m_message = file_failure_message(failure, m_target);
-    if (failure == FileFailure::WriteFailed || failure == FileFailure::Unreadable)
+    if (failure == FileFailure::WriteFailed || failure == FileFailure::Unreadable) {
+        m_system_error = error;
         m_message = with_reason(m_message, error);
+    }
     return false;
 }
+
+std::string AtomicFile::reason() const { return failure_reason(m_failure, m_system_error); }
 
 // An unnamed file in the folder: false, with no failure set, where the file
 // system does not have them (so that a named one is tried instead).
@@ -668,13 +693,45 @@ FileOutcome read_all_lines(const std::string& path, std::vector<std::string>& li
     return {};
 }
 
-FileOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines)
+namespace {
+
+SaveOutcome failed_save(const AtomicFile& file)
+{
+    SaveOutcome failed;
+    failed.failure = file.failure();
+    failed.message = file.message();
+    failed.reason = file.reason();
+    return failed;
+}
+
+} // namespace
+
+SaveOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines)
 {
     AtomicFile file(path);
     for (const auto& line : lines)
         file.write_line(line);
     if (!file.commit())
-        return { file.failure(), file.message() };
+        return failed_save(file);
+    return {};
+}
+
+SaveOutcome copy_file_atomically(const std::string& source, const std::string& target, ReadLimits limits)
+{
+    TextReader reader;
+    std::string bytes;
+    if (!reader.open(source, limits) || !reader.read_rest(bytes)) {
+        SaveOutcome failed;
+        failed.failure = reader.failure();
+        failed.message = reader.message();
+        failed.reason = file_failure_reason(reader.failure(), reader.system_error(), limits);
+        return failed;
+    }
+    reader.close();
+    AtomicFile file(target);
+    file.write(bytes);
+    if (!file.commit())
+        return failed_save(file);
     return {};
 }
 

@@ -146,12 +146,15 @@ public:
 
     FileFailure failure() const { return m_failure; }
     const std::string& message() const { return m_message; }
+    // Why, as a clause for a message of the caller's own (see failure_reason).
+    std::string reason() const;
 
 private:
     int m_fd { -1 };
     std::string m_path;
     FileFailure m_failure { FileFailure::None };
     std::string m_message;
+    int m_system_error { 0 };
 };
 
 // A save that either replaces the whole file or leaves the old one as it was.
@@ -199,6 +202,8 @@ public:
 
     FileFailure failure() const { return m_failure; }
     const std::string& message() const { return m_message; }
+    // Why, as a clause for a message of the caller's own (see failure_reason).
+    std::string reason() const;
 
 private:
     bool fail(FileFailure failure);
@@ -212,7 +217,27 @@ private:
     bool m_committed { false };
     FileFailure m_failure { FileFailure::None };
     std::string m_message;
+    int m_system_error { 0 };
 };
+
+// Removes the user's own hidden ".vandra-save-XXXXXX" files in folder that
+// no living save holds, as left by a save killed before it put its file in
+// place. Links, other users' files and anything but regular files are left
+// alone. Every save does this in its folder; a program does it as well when
+// it starts in a folder it writes to, so that a killed save's full-size file
+// does not wait for the next save there.
+void remove_stale_temporaries(const std::string& folder);
+
+// Why a write failed, as a clause to stand in a message of the caller's own:
+// the system's reason for a failed write or open ("No space left on device"),
+// the refusal for a file refused for what it is, and "" when the system gave
+// no reason.
+std::string failure_reason(FileFailure failure, int system_error);
+
+// The message with the reason in brackets before its closing full stop:
+// "The page p.html cannot be written (No space left on device)."; the
+// message as it is when the reason is "".
+std::string with_system_reason(std::string message, const std::string& reason);
 
 // Why a file was refused, as a clause to stand after its name ("it is
 // larger than 4 MB"); system_error gives the reason of an unreadable one.
@@ -227,8 +252,21 @@ std::string file_failure_message(
 // file was read: a failure when it cannot be opened or passes a limit.
 FileOutcome read_all_lines(
     const std::string& path, std::vector<std::string>& lines, ReadLimits limits = settings_file_limits);
+// The outcome of a save, with the reason apart for callers that word their
+// own message (see failure_reason); message already holds it.
+struct SaveOutcome : FileOutcome {
+    std::string reason;
+};
+
 // Writes the lines, each ending in CR LF, through an AtomicFile.
-FileOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines);
+SaveOutcome save_lines_atomically(const std::string& path, const std::vector<std::string>& lines);
+
+// Copies the file byte for byte through an AtomicFile, so that the copy is
+// whole or absent; the source is read as a file of its kind (limits). A new
+// copy gets the permission bits a new file gets, whatever the source's are;
+// a file it replaces keeps its own.
+SaveOutcome copy_file_atomically(
+    const std::string& source, const std::string& target, ReadLimits limits = word_file_limits);
 
 // Joins a folder and a name with exactly one "/" between them.
 std::string join_path(const std::string& folder, const std::string& name);

@@ -60,7 +60,7 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path)
     return {};
 }
 
-common::FileOutcome save_jobs(const JobTable& jobs, const std::string& path)
+common::SaveOutcome save_jobs(const JobTable& jobs, const std::string& path)
 {
     std::vector<std::string> lines;
     for (const Job& job : jobs) {

@@ -52,7 +52,7 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path = settings_file);
 // (over the file it points to, when the old one is a link).
 // A failure, with the old file untouched, when the file could not be written
 // or is one the user may not write to.
-common::FileOutcome save_jobs(const JobTable& jobs, const std::string& path = settings_file);
+common::SaveOutcome save_jobs(const JobTable& jobs, const std::string& path = settings_file);
 
 // A click on row's run flag: "Y" becomes "N", anything else "Y"; a free row
 // keeps its flag.

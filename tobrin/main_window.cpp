@@ -206,6 +206,9 @@ MainWindow::MainWindow(
     layout->addStretch(); // a taller window leaves the clock row and the grid together at the top
     setCentralWidget(central);
 
+    // The job table and the log live in the folder tobrin starts in, where a
+    // save killed part-way may have left its hidden file.
+    common::remove_stale_temporaries(common::to_text(QDir::currentPath()));
     const LoadOutcome loaded = load_jobs(m_jobs);
     if (loaded.failure == LoadFailure::Unreadable) {
         m_unread_file = loaded.message;
@@ -601,13 +604,15 @@ MainWindow::SaveResult MainWindow::save_table(bool ending)
         if (answer != common::MessageResult::Yes)
             return SaveResult::Failed;
     }
-    if (save_jobs(m_jobs).ok()) {
+    const common::SaveOutcome saved = save_jobs(m_jobs);
+    if (saved.ok()) {
         m_unread_file.reset();
         return SaveResult::Saved;
     }
     // The file sits in the folder the program was started in, which the user may not know.
-    const QString failure
-        = QString("The jobs could not be saved in %1, so the file keeps what it held before.").arg(path);
+    const QString failure = to_qt(common::with_system_reason("The jobs could not be saved in "
+            + common::to_text(path) + ", so the file keeps what it held before.",
+        saved.reason));
     if (!ending) {
         common::show_message(this,
             failure + "\r\nCheck that the file and its folder can be written, then save again.", "tobrin",

@@ -3,7 +3,9 @@
 #include "common/text_file.h"
 
 #include <chrono>
+#include <cstdio>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace tobrin {
 
@@ -170,8 +172,16 @@ std::optional<common::DateTime> next_run(const Job& job, const common::DateTime&
 
 bool log_failure(const std::string& minute, const std::string& command, const std::string& path)
 {
+    const std::string line = "Error: " + minute + "  :  " + command + common::line_break;
+    // Only the name moves: a log kept elsewhere through a link is never
+    // appended to again, and no file is truncated or removed. A FIFO or a
+    // folder under the name is left for the writer to refuse.
+    struct stat info { };
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && static_cast<std::uint64_t>(info.st_size) + line.size() > log_limit)
+        std::rename(path.c_str(), (path + log_rotated_suffix).c_str());
     common::TextWriter log(path, common::WriteMode::Append);
-    log.write_line("Error: " + minute + "  :  " + command);
+    log.write(line);
     return log.close();
 }
 

@@ -22,6 +22,8 @@
 namespace tobrin {
 
 inline constexpr const char* log_file = "tobrin.log";
+inline constexpr std::uint64_t log_limit = 1u << 20;
+inline constexpr const char* log_rotated_suffix = ".1";
 
 // A move of the wall clock this large, either way, is the user setting the
 // clock: the new time is taken as it is.
@@ -102,7 +104,10 @@ bool may_run(const Job& job);
 // matches, days without a day 1 to 7).
 std::optional<common::DateTime> next_run(const Job& job, const common::DateTime& from);
 // Appends "Error: " + minute + "  :  " + command and CR LF to the log; false
-// when the log could not be written.
+// when the log could not be written. A log the line would take past
+// log_limit bytes is first renamed to the same name with log_rotated_suffix
+// (replacing an older one), and a new log begins, so that hourly failures
+// cannot fill the disk.
 bool log_failure(const std::string& minute, const std::string& command, const std::string& path = log_file);
 
 // Starts each due row through a program starter, and catches up nothing.

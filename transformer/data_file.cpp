@@ -42,8 +42,12 @@ DataFileOutcome save_data_file(
     for (const auto& field : data.fields)
         file.write_line(field);
     file.write_line(data.mains.bytes());
-    if (!file.commit())
-        return common::failed(DataFileFailure::NotSaved, message_for(file.failure(), file.message()));
+    // Every failed save says why beneath the fixed message, a full disk as
+    // much as a refused file: only a failure with no reason at all has none.
+    if (!file.commit()) {
+        return common::failed(DataFileFailure::NotSaved,
+            file.reason().empty() ? data_file_error : data_file_error + std::string("\r\n") + file.message());
+    }
     return {};
 }
 

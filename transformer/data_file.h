@@ -25,9 +25,9 @@ struct TransformerData {
 };
 
 // The message of every failed load or save; beneath it, on a line of its
-// own, comes the reason when the file was refused for what it is or holds a
-// number too large, as the message alone reads as if the file were merely
-// damaged.
+// own, comes the reason when the file was refused for what it is, holds a
+// number too large, or could not be written, as the message alone reads as
+// if the file were merely damaged.
 inline constexpr const char* data_file_error = "Error in transformer file";
 
 enum class DataFileFailure {
@@ -58,9 +58,9 @@ bool data_file_exists(const std::string& path);
 
 // Writes the name line and the data beside the target and renames it over the
 // target only when every line was written: a failure leaves any old file
-// intact. An existing file that may not be written is left alone too. A target
-// refused for what it is (a link another user planted, a FIFO or device) has
-// its reason in the message.
+// intact. An existing file that may not be written is left alone too. The
+// message has the reason beneath: the system's ("No space left on device"),
+// or the target's refusal (a link another user planted, a FIFO or device).
 DataFileOutcome save_data_file(
     const std::string& path, const std::string& name_line, const TransformerData& data);
 

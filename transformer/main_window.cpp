@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -154,6 +155,9 @@ MainWindow::MainWindow(QWidget* parent)
     install_reading_marks();
     m_label42->explain_controls(*this, [this] { m_links.show_test_circuits(); });
     command2_click();
+    // Data files are saved in the folder the program starts in, unless the
+    // user picks another; a save killed there may have left its hidden file.
+    common::remove_stale_temporaries(common::to_text(QDir::currentPath()));
 }
 
 void MainWindow::build_menus()

@@ -67,9 +67,12 @@ void MainWindow::file_save_pdf_click()
 
 bool MainWindow::save_pdf(const QString& path)
 {
-    if (common::print_window_to_pdf(*this, path))
+    const common::SaveOutcome saved = common::print_window_to_pdf(*this, path);
+    if (saved.ok())
         return true;
-    common::show_message(this, QStringLiteral("The window could not be saved as %1.").arg(path));
+    common::show_message(this,
+        common::to_qt(common::with_system_reason(
+            "The window could not be saved as " + common::to_text(path) + ".", saved.reason)));
     return false;
 }
 

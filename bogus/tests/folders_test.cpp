@@ -103,3 +103,73 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
     EXPECT_EQ(seeded.failure, SeedFailure::FolderNotMade);
     EXPECT_THAT(seeded.message, ::testing::HasSubstr(m_root.file("home/file/bogus")));
 }
+
+// A disk that fills up part-way (the file size limit stands in for one)
+// leaves no cut copy that a later start would take for the user's own, and
+// the message says why.
+TEST_F(InstalledTree, ACopyThatRunsOutOfSpaceIsAbsentAndTheReasonGiven)
+{
+    std::string words;
+    for (int i = 0; i < 2000; ++i)
+        words += "machine\n";
+    put_bytes(m_share + "/" + words_file, words);
+    Folders folders { m_share, m_data_home + "/bogus" };
+    common::Outcome<SeedFailure> seeded;
+    {
+        common::test_support::FileSizeLimit full(4096);
+        seeded = seed_working_folder(folders);
+    }
+    EXPECT_EQ(seeded.failure, SeedFailure::FileNotCopied);
+    EXPECT_EQ(seeded.message,
+        "The file " + m_share + "/" + words_file + " cannot be copied to " + folders.working + " ("
+            + common::test_support::FileSizeLimit::reason() + ").");
+    EXPECT_FALSE(std::filesystem::exists(folders.working + "/" + words_file));
+    for (const auto& entry : std::filesystem::directory_iterator(folders.working))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "no hidden file is left";
+
+    // Once there is room again, the next run copies the list whole.
+    ASSERT_TRUE(seed_working_folder(folders).ok());
+    EXPECT_EQ(bytes_of(folders.working + "/" + words_file), words);
+}
+
+// A copy cut mid-line and shorter than the shipped file is found, and only
+// such a copy: the user's own shorter or longer lists are theirs.
+TEST_F(InstalledTree, CutCopiesAreFoundAndRestoredWhole)
+{
+    Folders folders { m_share, m_data_home + "/bogus" };
+    std::filesystem::create_directories(folders.working);
+    put_bytes(m_share + "/" + words_file, "alpha\nmachine\n");
+    struct Row {
+        const char* what;
+        const char* copy; // nullptr: a link to a cut file
+        bool cut;
+    };
+    const Row rows[] = {
+        { "cut mid-word", "alpha\nmachin", true },
+        { "cut after a whole line", "alpha\n", false },
+        { "cut after a whole CR LF line", "alpha\r\n", false },
+        { "the user's longer list without a last line end", "alpha\nmachine\nmore words", false },
+        { "emptied", "", false },
+        { "a link", nullptr, false },
+    };
+    const std::string copy = folders.working + "/" + words_file;
+    for (const Row& row : rows) {
+        std::filesystem::remove(copy);
+        if (row.copy) {
+            put_bytes(copy, row.copy);
+        } else {
+            put_bytes(m_root.file("elsewhere.txt"), "alpha\nmachin");
+            std::filesystem::create_symlink(m_root.file("elsewhere.txt"), copy);
+        }
+        EXPECT_EQ(cut_working_copies(folders),
+            row.cut ? std::vector<std::string> { words_file } : std::vector<std::string> {})
+            << row.what;
+    }
+    EXPECT_TRUE(cut_working_copies({ m_share, m_share }).empty()) << "shipped files are never working copies";
+
+    std::filesystem::remove(copy);
+    put_bytes(copy, "alpha\nmach");
+    ASSERT_TRUE(restore_working_copy(folders, words_file).ok());
+    EXPECT_EQ(bytes_of(copy), "alpha\nmachine\n");
+    EXPECT_TRUE(cut_working_copies(folders).empty());
+}

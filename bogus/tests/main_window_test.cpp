@@ -422,6 +422,39 @@ TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
     common::test_support::save_snapshot(window, "bogus_form1_installed");
 }
 
+// At start, a working copy cut short by an earlier full disk is reported with
+// an offer to restore it; the user's answer decides, copy by copy. Stale
+// hidden files of killed saves in the working folder are cleared.
+TEST(BogusInstalled, CutCopiesAreOfferedForRestoringAtStart)
+{
+    MessageRecorder messages;
+    TemporaryFolder shipped;
+    TemporaryFolder data;
+    shipped.write(words_file, "alpha\nbeta\nmachine\n");
+    shipped.write(basewords_file, "# phrases\nWelcome to\nPlease write to\n");
+    const std::string working = data.file("bogus");
+    std::filesystem::create_directories(working);
+    common::test_support::put_bytes(working + "/" + words_file, "alpha\nbeta\nmachin");
+    common::test_support::put_bytes(working + "/" + basewords_file, "# phrases\nWelc");
+    common::test_support::put_bytes(working + "/.vandra-save-Kq81Zt", std::string(4096, 'x'));
+    messages.answer(common::MessageResult::Yes);
+    messages.answer(common::MessageResult::No);
+
+    MainWindow window(Folders { shipped.path(), working });
+    window.show();
+    EXPECT_FALSE(std::filesystem::exists(working + "/.vandra-save-Kq81Zt"));
+    QTRY_COMPARE(messages.count(), 2u);
+    const std::string names[] = { words_file, basewords_file };
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string text = messages.requests()[i].text.toStdString();
+        EXPECT_THAT(text, ::testing::HasSubstr("The file " + working + "/" + names[i] + " is shorter than"));
+        EXPECT_THAT(text, ::testing::HasSubstr(shipped.file(names[i])));
+        EXPECT_EQ(messages.requests()[i].buttons, common::MessageButtons::YesNo);
+    }
+    EXPECT_EQ(bytes_of(working + "/" + words_file), "alpha\nbeta\nmachine\n") << "restored on Yes";
+    EXPECT_EQ(bytes_of(working + "/" + basewords_file), "# phrases\nWelc") << "kept on No";
+}
+
 TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
 {
     // Fifty endings give pages of about 25 sentences a paragraph: the

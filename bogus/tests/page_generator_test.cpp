@@ -3,6 +3,7 @@
 // breaks, the tables and their bounds, and the refusals.
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
+#include "common/testing/files.h"
 #include "common/testing/temporary_folder.h"
 
 #include <algorithm>
@@ -382,6 +383,21 @@ TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
     EXPECT_EQ(result.message,
         "The page " + m_folder.file("taken.html") + " cannot be written: a folder has that name.");
     EXPECT_EQ(m_folder.names(), before);
+
+    // A full disk (the file size limit stands in for one) is named, and the
+    // old page stays whole.
+    m_folder.write("full.html", "old page");
+    inputs.page_name = "full.html";
+    inputs.paragraphs = "20";
+    {
+        common::test_support::FileSizeLimit full(512);
+        result = write_page(m_folder.path(), inputs, random, clock_dec_06);
+    }
+    EXPECT_EQ(result.failure, RunFailure::NotWritten);
+    EXPECT_EQ(result.message,
+        "The page " + m_folder.file("full.html") + " cannot be written ("
+            + common::test_support::FileSizeLimit::reason() + ").");
+    EXPECT_EQ(m_folder.read("full.html"), "old page");
 }
 
 TEST(PageSeeding, EachRunIsSeededAfreshFromTheClock)

@@ -124,7 +124,8 @@ TEST(Randomiser, FailuresNameTheFileAndKeepTheOldExtract)
     std::filesystem::create_directory(blocked.file(random_file));
     RunOutcome unwritable = randomise_words(blocked.path(), random);
     EXPECT_EQ(unwritable.failure, RunFailure::NotWritten);
-    EXPECT_EQ(unwritable.message, "The file " + blocked.file(random_file) + " cannot be written.");
+    EXPECT_EQ(unwritable.message,
+        "The file " + blocked.file(random_file) + " cannot be written (it is not a regular file).");
     EXPECT_EQ(blocked.names(), (std::vector<std::string> { random_file, words_file }));
 }
 

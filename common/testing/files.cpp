@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,5 +36,25 @@ void put_script(const std::string& file, std::string_view lines)
     if (error)
         ADD_FAILURE() << "cannot make " << file << " runnable: " << error.message();
 }
+
+FileSizeLimit::FileSizeLimit(rlim_t max_bytes)
+{
+    if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+        ADD_FAILURE() << "cannot read the file size limit";
+    // A write past the limit would otherwise end the process.
+    m_saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = m_saved;
+    small.rlim_cur = max_bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+        ADD_FAILURE() << "cannot set the file size limit";
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_saved_handler);
+}
+
+std::string FileSizeLimit::reason() { return std::strerror(EFBIG); }
 
 } // namespace common::test_support

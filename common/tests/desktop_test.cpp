@@ -21,6 +21,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -275,7 +277,7 @@ TEST(Printing, AWindowImageGoesIntoAPdf)
     QLabel window("printed");
     window.resize(200, 100);
     QString path = dir.filePath("window.pdf");
-    ASSERT_TRUE(print_window_to_pdf(window, path));
+    ASSERT_TRUE(print_window_to_pdf(window, path).ok());
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
@@ -293,16 +295,18 @@ TEST(Printing, APdfReplacesAnOldFileWholeOrNotAtAll)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(2'000'000, 'x'));
     }
-    ASSERT_TRUE(print_window_to_pdf(window, path));
+    ASSERT_TRUE(print_window_to_pdf(window, path).ok());
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray written = pdf.readAll();
     EXPECT_TRUE(written.startsWith("%PDF"));
     EXPECT_FALSE(written.contains("xxxx")) << "nothing of the old file is left";
 
-    EXPECT_FALSE(print_window_to_pdf(window, dir.filePath("no such folder/window.pdf")));
+    const SaveOutcome nowhere = print_window_to_pdf(window, dir.filePath("no such folder/window.pdf"));
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_EQ(nowhere.reason, std::strerror(ENOENT));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder")));
-    EXPECT_FALSE(print_window_to_pdf(window, dir.path())) << "a folder is no PDF file";
+    EXPECT_FALSE(print_window_to_pdf(window, dir.path()).ok()) << "a folder is no PDF file";
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "old.pdf" }) << "no temporary file left";
 }

@@ -16,6 +16,7 @@
 
 using namespace common;
 using common::test_support::bytes_of;
+using common::test_support::FileSizeLimit;
 using common::test_support::put_bytes;
 using common::test_support::TemporaryFolder;
 namespace fs = std::filesystem;
@@ -294,24 +295,64 @@ TEST_F(TextFileTest, WriterRefusesAnythingButARegularFileWithoutBlocking)
     EXPECT_FALSE(fs::exists(path("nothing"))) << "no file is made where a link points to nothing";
 }
 
-TEST_F(TextFileTest, WriterReportsAFileThatCannotGrow)
+// A file size limit stands in for a full disk: writes past it fail, and
+// each writer names the system's reason in its message and apart.
+TEST_F(TextFileTest, WritersThatCannotGrowTheFileGiveTheSystemsReason)
 {
-    // A file size limit stands in for a full disk: the write fails at once.
-    struct rlimit old_limit { };
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-    TextWriter writer(path("tobrin.log"), WriteMode::Append);
-    bool opened = writer.is_open();
-    bool written = writer.write_line(std::string(40, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_TRUE(opened);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(writer.failure(), FileFailure::WriteFailed);
-    EXPECT_FALSE(writer.close());
+    const std::string reason = FileSizeLimit::reason();
+    {
+        FileSizeLimit limit(16);
+        TextWriter writer(path("tobrin.log"), WriteMode::Append);
+        EXPECT_TRUE(writer.is_open());
+        EXPECT_FALSE(writer.write_line(std::string(40, 'x')));
+        EXPECT_EQ(writer.failure(), FileFailure::WriteFailed);
+        EXPECT_EQ(writer.reason(), reason);
+        EXPECT_NE(writer.message().find("(" + reason + ")."), std::string::npos) << writer.message();
+        EXPECT_FALSE(writer.close());
+    }
+
+    put_bytes(path("kept.txt"), "old\r\n");
+    put_bytes(path("source.txt"), std::string(5000, 'w'));
+    SaveOutcome saved;
+    SaveOutcome copied;
+    {
+        FileSizeLimit limit(64);
+        saved = save_lines_atomically(path("kept.txt"), { std::string(5000, 'n') });
+        copied = copy_file_atomically(path("source.txt"), path("copy.txt"));
+    }
+    for (const SaveOutcome& outcome : { saved, copied }) {
+        EXPECT_EQ(outcome.failure, FileFailure::WriteFailed);
+        EXPECT_EQ(outcome.reason, reason);
+        EXPECT_NE(outcome.message.find("(" + reason + ")."), std::string::npos) << outcome.message;
+    }
+    EXPECT_EQ(bytes_of(path("kept.txt")), "old\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string> { "kept.txt", "source.txt", "tobrin.log" }))
+        << "a copy is whole or absent, and no hidden file stays";
+}
+
+TEST_F(TextFileTest, ACopyIsByteForByteAndRefusesWhatIsNoPlainFile)
+{
+    const std::string bytes = "one\r\ntwo\n\xe9t\xe9 no end";
+    put_bytes(path("source.txt"), bytes);
+    ASSERT_TRUE(copy_file_atomically(path("source.txt"), path("copy.txt")).ok());
+    EXPECT_EQ(bytes_of(path("copy.txt")), bytes);
+
+    fs::create_directory(path("folder"));
+    const SaveOutcome from_folder = copy_file_atomically(path("folder"), path("none.txt"));
+    EXPECT_EQ(from_folder.failure, FileFailure::NotRegular);
+    EXPECT_EQ(from_folder.reason, "it is not a regular file");
+    const SaveOutcome missing = copy_file_atomically(path("absent.txt"), path("none.txt"));
+    EXPECT_EQ(missing.failure, FileFailure::Missing);
+    EXPECT_FALSE(fs::exists(path("none.txt")));
+}
+
+TEST(SystemReason, StandsInBracketsBeforeTheFullStop)
+{
+    EXPECT_EQ(with_system_reason("The page p cannot be written.", "No space left on device"),
+        "The page p cannot be written (No space left on device).");
+    EXPECT_EQ(with_system_reason("The page p cannot be written.", ""), "The page p cannot be written.");
+    EXPECT_EQ(failure_reason(FileFailure::WriteFailed, ENOSPC), "No space left on device");
+    EXPECT_EQ(failure_reason(FileFailure::WriteFailed, 0), "") << "no reason is made up";
 }
 
 // A link in a folder anyone may write to is followed only when it belongs to
@@ -487,17 +528,25 @@ TEST_F(TextFileTest, ASaveClearsOnlyStaleTemporariesOfItsOwn)
     put_bytes(path(".vandra-save-toolong"), "not one of ours: the name is longer");
     put_bytes(path(".save-abcdef"), "not one of ours");
     fs::create_directory(path(".vandra-save-folder"));
+    // A link is neither followed nor removed, and what it leads to stays.
+    put_bytes(path("kept.txt"), "kept");
+    fs::create_symlink(path("kept.txt"), path(".vandra-save-link01"));
     int held = ::open(path(".vandra-save-held01").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     std::vector<std::string> expected { ".save-abcdef", ".vandra-save-folder", ".vandra-save-held01",
-        ".vandra-save-toolong", "x.txt" };
+        ".vandra-save-link01", ".vandra-save-toolong", "kept.txt", "x.txt" };
     if (geteuid() == 0) {
         put_bytes(path(".vandra-save-other1"), "another user's");
         ASSERT_EQ(chown(path(".vandra-save-other1").c_str(), nobody, nobody), 0);
-        expected.insert(expected.begin() + 3, ".vandra-save-other1");
+        expected.insert(expected.begin() + 4, ".vandra-save-other1");
     }
     ASSERT_TRUE(save_lines_atomically(path("x.txt"), { "x" }).ok());
+    EXPECT_EQ(entries(), expected);
+    // A program clears them the same way when it starts in the folder.
+    put_bytes(path(".vandra-save-stale2"), "left by a kill between naming and renaming");
+    remove_stale_temporaries(m_folder.path());
     ::close(held);
     EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(bytes_of(path("kept.txt")), "kept");
 }

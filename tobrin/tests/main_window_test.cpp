@@ -12,7 +12,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tobrin;
 using namespace tobrin::test_support;
@@ -359,6 +363,46 @@ TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
     EXPECT_EQ(bytes_of("tobrin.ini"), fifty_lines(expected));
 }
 
+// A full disk (here the file size limit) is named in the message, and the
+// old table stays whole.
+TEST_F(MainWindowTest, AFailedSaveNamesTheSystemsReason)
+{
+    const std::string old = "old job\r\n08:00\r\n";
+    put_bytes("tobrin.ini", old);
+    open_window();
+    MessageRecorder messages;
+    type_into("Text1(0)", QString(300, u'k'));
+    {
+        common::test_support::FileSizeLimit full(64);
+        menu_item("file_save")->trigger();
+    }
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith(
+        QStringLiteral("The jobs could not be saved in %1, so the file keeps what it held before (%2).\r\n")
+            .arg(QString::fromStdString(file_path("tobrin.ini")),
+                QString::fromStdString(common::test_support::FileSizeLimit::reason()))))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(bytes_of("tobrin.ini"), old);
+}
+
+// A save killed between naming its hidden file and renaming it leaves a
+// full-size file behind; tobrin clears it when it starts in that folder,
+// leaving links and files a living save holds alone.
+TEST_F(MainWindowTest, StartingClearsStaleSaveFilesInTheFolder)
+{
+    put_bytes(".vandra-save-Xy12Zw", std::string(4096, 'x'));
+    put_bytes(".vandra-save-held01", "a save in progress");
+    std::filesystem::create_symlink("tobrin.log", ".vandra-save-link01");
+    const int held = ::open(".vandra-save-held01", O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    open_window();
+    ::close(held);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(".vandra-save-Xy12Zw")));
+    EXPECT_TRUE(std::filesystem::exists(".vandra-save-held01"));
+    EXPECT_TRUE(std::filesystem::is_symlink(".vandra-save-link01"));
+}
+
 // A folder where tobrin.ini should be, made once the window has loaded:
 // no save can replace it.
 void make_unsavable() { std::filesystem::create_directory("tobrin.ini"); }
@@ -447,8 +491,8 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedAndOnlyWrittenOverWhenT
         bool written;
     };
     const Case cases[] = {
-        { "Exit, Yes, then Cancel goes back", Ending::FileExit,
-            { MessageResult::Yes, MessageResult::Cancel }, false, false },
+        { "Exit, Yes, then Cancel goes back", Ending::FileExit, { MessageResult::Yes, MessageResult::Cancel },
+            false, false },
         { "Exit, Yes, then No ends without writing", Ending::FileExit,
             { MessageResult::Yes, MessageResult::No }, true, false },
         { "Exit, Yes, then Yes writes over it", Ending::FileExit, { MessageResult::Yes, MessageResult::Yes },

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -450,6 +451,43 @@ TEST_F(SchedulerTest, ALogThatCannotBeWrittenDoesNotStopTheTick)
     EXPECT_EQ(report.failed, std::vector<int> { 0 });
     EXPECT_EQ(report.started, std::vector<int> { 1 });
     EXPECT_FALSE(log_failure("14:30", "broken"));
+}
+
+// The log stays within log_limit: the line that would take it past moves
+// the full log to tobrin.log.1, replacing an older one, and starts a new log.
+TEST_F(SchedulerTest, ALogThatWouldPassItsLimitStartsAfresh)
+{
+    const std::string line = "Error: 14:30  :  broken --with long options\r\n";
+    struct Row {
+        const char* what;
+        std::uint64_t old_size;
+        bool rotated;
+    };
+    const Row rows[] = {
+        { "the line just fits", tobrin::log_limit - line.size(), false },
+        { "one byte too many", tobrin::log_limit - line.size() + 1, true },
+        { "an empty log", 0, false },
+    };
+    for (const Row& row : rows) {
+        const std::string old(row.old_size, 'o');
+        put_bytes("tobrin.log", old);
+        put_bytes("tobrin.log.1", "an older log");
+        ASSERT_TRUE(log_failure("14:30", "broken --with long options")) << row.what;
+        EXPECT_EQ(bytes_of("tobrin.log"), row.rotated ? line : old + line) << row.what;
+        EXPECT_EQ(bytes_of("tobrin.log.1"), row.rotated ? old : "an older log") << row.what;
+        EXPECT_LE(std::filesystem::file_size("tobrin.log"), tobrin::log_limit) << row.what;
+    }
+
+    // Failing hourly for long enough, the two files together stay within twice the limit.
+    std::filesystem::remove("tobrin.log");
+    std::filesystem::remove("tobrin.log.1");
+    const std::string command(2000, 'c');
+    for (int hour = 0; hour < 1200; ++hour)
+        ASSERT_TRUE(log_failure("14:30", command));
+    EXPECT_LE(std::filesystem::file_size("tobrin.log"), tobrin::log_limit);
+    EXPECT_LE(std::filesystem::file_size("tobrin.log.1"), tobrin::log_limit);
+    EXPECT_GT(std::filesystem::file_size("tobrin.log.1"), tobrin::log_limit - 2100);
+    EXPECT_EQ(bytes_of("tobrin.log").substr(0, 20), "Error: 14:30  :  ccc");
 }
 
 // A log replaced by a FIFO, whether something holds it open without reading

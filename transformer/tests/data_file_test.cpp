@@ -3,10 +3,9 @@
 #include "common/testing/files.h"
 #include "common/testing/temporary_folder.h"
 
-#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,7 +121,8 @@ TEST_F(DataFileTest, SaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     const auto saved = save_data_file(path("no/such/folder/x.tra"), "x.tra", {});
     EXPECT_EQ(saved.failure, DataFileFailure::NotSaved);
-    EXPECT_EQ(saved.message, data_file_error);
+    EXPECT_EQ(saved.message.rfind(std::string(data_file_error) + "\r\n", 0), 0u) << saved.message;
+    EXPECT_NE(saved.message.find(std::strerror(ENOENT)), std::string::npos) << saved.message;
     EXPECT_TRUE(fs::is_empty(m_folder.path()));
 }
 
@@ -144,17 +144,18 @@ TEST_F(DataFileTest, AFailedWriteLeavesTheOldFileIntact)
     put_bytes(path("old.tra"), old);
     TransformerData data { { std::string(200, '7'), "2", "3", "4", "5", "6", "7", "8", "9" }, "230V 50Hz" };
 
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved_ok = save_data_file(path("old.tra"), "old.tra", data).ok();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    transformer::DataFileOutcome saved;
+    {
+        common::test_support::FileSizeLimit limit(64);
+        saved = save_data_file(path("old.tra"), "old.tra", data);
+    }
 
-    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.message.rfind("Error in transformer file\r\nThe file " + path("old.tra"), 0), 0u)
+        << saved.message;
+    EXPECT_NE(
+        saved.message.find("(" + common::test_support::FileSizeLimit::reason() + ")."), std::string::npos)
+        << "the system's reason is named: " << saved.message;
     EXPECT_EQ(bytes_of(path("old.tra")), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 1);
 }

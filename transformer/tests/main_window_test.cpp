@@ -1,6 +1,8 @@
 #include "common/testing/controls.h"
+#include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/temporary_folder.h"
 #include "transformer/load_curve_window.h"
 #include "transformer/main_window.h"
 
@@ -27,6 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 using common::MessageButtons;
 using common::MessageIcon;
@@ -543,10 +550,53 @@ TEST_F(Form1Test, SaveAsPdfWritesTheWindowOrSaysItCannot)
     EXPECT_TRUE(pdf.read(4) == "%PDF");
     EXPECT_EQ(m_messages.count(), 0u);
 
+    // Each failure names the system's reason after the fixed text.
     const QString nowhere = dir.filePath("no such folder/example.pdf");
     EXPECT_FALSE(m_window.save_pdf(nowhere));
     ASSERT_EQ(m_messages.count(), 1u);
-    EXPECT_EQ(m_messages.last().text, "The window could not be saved as " + nowhere + ".");
+    EXPECT_EQ(m_messages.last().text,
+        QStringLiteral("The window could not be saved as %1 (%2).").arg(nowhere, std::strerror(ENOENT)));
+
+    const QByteArray before = pdf.readAll();
+    bool saved = true;
+    {
+        common::test_support::FileSizeLimit full(100);
+        saved = m_window.save_pdf(path);
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_messages.count(), 2u);
+    EXPECT_EQ(m_messages.last().text,
+        QStringLiteral("The window could not be saved as %1 (%2).")
+            .arg(path, QString::fromStdString(common::test_support::FileSizeLimit::reason())));
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll() == "%PDF" + before) << "the old PDF stays whole";
+}
+
+// A save killed between naming its hidden file and renaming it leaves a
+// full-size file behind; the program clears it when it starts in the folder
+// its data files go to, leaving other names, links and held files alone.
+TEST(Form1Start, ClearsStaleSaveFilesInTheFolderItStartsIn)
+{
+    common::test_support::TemporaryFolder folder;
+    folder.write(".vandra-save-Ab12Cd", std::string(4096, 'x'));
+    folder.write(".vandra-save-held01", "a save in progress");
+    folder.write("kept.tra", "kept");
+    std::filesystem::create_symlink(folder.file("kept.tra"), folder.file(".vandra-save-link01"));
+    const int held = ::open(folder.file(".vandra-save-held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
+    {
+        MessageRecorder messages;
+        transformer::MainWindow window;
+    }
+    QDir::setCurrent(previous);
+    ::close(held);
+    EXPECT_EQ(folder.names(),
+        (std::vector<std::string> { ".vandra-save-held01", ".vandra-save-link01", "kept.tra" }));
+    EXPECT_EQ(folder.read("kept.tra"), "kept");
 }
 
 TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)

@@ -16,9 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,14 +105,26 @@ protected:
         QTest::mouseClick(form->findChild<QPushButton*>("do_it"), Qt::LeftButton);
         return form6() != nullptr;
     }
-    void expect_file_error() const
+    // The fixed message, and beneath it the system's reason when one is given.
+    void expect_file_error(const char* reason = nullptr) const
     {
         ASSERT_EQ(m_messages.count(), 1u);
-        EXPECT_EQ(m_messages.last().text, "Error in transformer file");
+        expect_file_error_text(reason);
         EXPECT_EQ(m_messages.last().title, "transformer");
         EXPECT_EQ(m_messages.last().buttons, MessageButtons::Ok);
         EXPECT_EQ(m_messages.last().icon, MessageIcon::None);
         EXPECT_EQ(form6(), nullptr);
+    }
+
+    void expect_file_error_text(const char* reason) const
+    {
+        const QString text = m_messages.last().text;
+        if (reason == nullptr) {
+            EXPECT_EQ(text, "Error in transformer file");
+            return;
+        }
+        EXPECT_TRUE(text.startsWith("Error in transformer file\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(%1).").arg(reason))) << text.toStdString();
     }
 
     QTemporaryDir m_folder;
@@ -273,23 +284,19 @@ TEST_F(SelectFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
 
     // Into a folder that does not exist.
     EXPECT_FALSE(transfer("file_save", "no-such-folder/psu"));
-    expect_file_error();
+    expect_file_error(std::strerror(ENOENT));
     EXPECT_FALSE(QFile::exists(path("no-such-folder")));
     m_messages.clear();
 
     // Writes that fail part-way (the file size limit holds for every user).
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool still_open = transfer("file_save", "old");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool still_open = true;
+    {
+        common::test_support::FileSizeLimit limit(100);
+        still_open = transfer("file_save", "old");
+    }
     EXPECT_FALSE(still_open);
     ASSERT_EQ(m_messages.count(), 2u); // the overwrite question, then the error
-    EXPECT_EQ(m_messages.last().text, "Error in transformer file");
+    expect_file_error_text(common::test_support::FileSizeLimit::reason().c_str());
     EXPECT_EQ(read("old.tra"), eleven_lines.toUtf8());
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList({ "old.tra" }));
     EXPECT_EQ(m_window.windowTitle(), title);
@@ -308,7 +315,7 @@ TEST_F(SelectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
     EXPECT_FALSE(transfer("file_save", "locked/old"));
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(m_messages.count(), 2u);
-    EXPECT_EQ(m_messages.last().text, "Error in transformer file");
+    expect_file_error_text(std::strerror(EACCES));
     EXPECT_EQ(read("locked/old.tra"), eleven_lines.toUtf8());
 }
 
