@@ -487,10 +487,13 @@ void MainWindow::design_export_click()
     for (size_t i = 0; i < design.field_texts.size(); ++i)
         design.field_texts[i] = field_text(i);
     // Written beside the target and renamed over it: a failed save leaves the old file.
-    if (!common::save_lines_atomically(common::to_text(path), spice_netlist(design)).ok())
+    if (const common::SaveOutcome saved
+        = common::save_lines_atomically(common::to_text(path), spice_netlist(design));
+        !saved.ok())
         common::show_message(this,
-            "The netlist could not be saved as " + path
-                + ". Check that the folder exists and that you may write there; a file already there is as it was.",
+            common::to_qt(common::with_system_reason(
+                "The netlist could not be saved as " + common::to_text(path) + ".", saved.reason))
+                + " Check that the folder exists and that you may write there; a file already there is as it was.",
             program_title);
 }
 

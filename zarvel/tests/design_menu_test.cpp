@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace zarvel;
@@ -374,7 +375,9 @@ TEST_F(DesignMenu, AFailedOrCancelledExportSavesNothing)
     m_save_as = m_folder.filePath("missing/design.cir");
     trigger("design_export");
     ASSERT_EQ(m_messages.count(), 1u);
-    EXPECT_TRUE(m_messages.last().text.startsWith("The netlist could not be saved as " + m_save_as));
+    EXPECT_TRUE(m_messages.last().text.startsWith(
+        QStringLiteral("The netlist could not be saved as %1 (%2). ").arg(m_save_as, std::strerror(ENOENT))))
+        << m_messages.last().text.toStdString();
 
     // A cancelled dialog saves nothing and says nothing.
     m_messages.clear();
