@@ -541,9 +541,10 @@ AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
         // Where the user may not give the file away (anyone but root), the
         // group alone may still be kept; the permission bits are set after
         // the owner, as a change of owner clears set-ID bits.
+        // Where neither can be kept, the new file is simply the user's.
         if ((existing.st_uid != geteuid() || existing.st_gid != getegid())
-            && fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            (void)fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+            && fchown(fd, existing.st_uid, existing.st_gid) != 0
+            && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) { }
         // Set-ID bits are not carried over to contents no one has checked.
         fchmod(fd, existing.st_mode & 01777);
     } else {

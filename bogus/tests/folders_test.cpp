@@ -6,6 +6,7 @@
 #include "common/testing/files.h"
 #include "common/testing/temporary_folder.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
     const auto seeded = seed_working_folder(blocked);
     EXPECT_EQ(seeded.failure, SeedFailure::FolderNotMade);
     EXPECT_THAT(seeded.message, ::testing::HasSubstr(m_root.file("home/file/bogus")));
+    EXPECT_THAT(seeded.message, ::testing::EndsWith(" (" + std::string(std::strerror(ENOTDIR)) + ")."));
 }
 
 // A disk that fills up part-way (the file size limit stands in for one)
