@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -137,6 +139,37 @@ MessageResult default_answer(MessageButtons buttons)
 MessageHandler set_message_handler(MessageHandler handler)
 {
     return std::exchange(message_handler(), std::move(handler));
+}
+
+QString choose_save_path(QWidget* parent, const SaveRequest& request, const SaveDialog& dialog)
+{
+    auto standard = [&](const QString& suggested) {
+        QFileDialog chooser(parent, request.title, suggested, request.filter);
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog would ask about the name as typed, before the suffix is
+        // added, and so miss the file that is really replaced: the question
+        // is asked below instead.
+        chooser.setOption(QFileDialog::DontConfirmOverwrite);
+        return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
+    };
+    QString suggested = request.suggested;
+    for (;;) {
+        QString path = dialog ? dialog(parent, suggested) : standard(suggested);
+        if (path.isEmpty())
+            return {};
+        const QString ending = "." + request.suffix;
+        if (!request.suffix.isEmpty() && !path.endsWith(ending, Qt::CaseInsensitive))
+            path += ending;
+        const QFileInfo target(path);
+        if (!target.exists() && !target.isSymLink())
+            return path;
+        const QString question
+            = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(target.fileName());
+        if (show_message(parent, question, request.title, MessageButtons::YesNo, MessageIcon::Question)
+            == MessageResult::Yes)
+            return path;
+        suggested = path;
+    }
 }
 
 BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -51,6 +51,23 @@ MessageResult show_message(QWidget* parent, const QString& text, const QString& 
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
 MessageHandler set_message_handler(MessageHandler handler);
 
+// What a save dialog asks for. suffix ("pdf") is added to a chosen name that
+// does not end with it.
+struct SaveRequest {
+    QString title;
+    QString suggested; // the path the dialog starts at
+    QString filter; // "PDF files (*.pdf)"
+    QString suffix;
+};
+// Stands for the save dialog: the path chosen, "" when cancelled.
+using SaveDialog = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+// Asks where to save: the dialog (the standard one when dialog is empty),
+// then the suffix added, and only then, when a file of the final name is
+// there, the question whether to replace it, through show_message. No goes
+// back to the dialog. "" when the user cancels.
+QString choose_save_path(QWidget* parent, const SaveRequest& request, const SaveDialog& dialog = {});
+
 // Shows the window held in slot, creating it first when it is not open; a
 // window created here is destroyed when closed. Showing an open window brings
 // it to the front, out of the task bar when it was minimised.

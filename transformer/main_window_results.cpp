@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStyle>
@@ -56,13 +55,11 @@ void MainWindow::edit_copy_results_click()
 
 void MainWindow::file_save_pdf_click()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-        QDir::current().filePath(QStringLiteral("transformer.pdf")), QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    save_pdf(path);
+    const QString path = common::choose_save_path(this,
+        { QStringLiteral("Save as PDF"), QDir::current().filePath(QStringLiteral("transformer.pdf")),
+            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf") });
+    if (!path.isEmpty())
+        save_pdf(path);
 }
 
 bool MainWindow::save_pdf(const QString& path)

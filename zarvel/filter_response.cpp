@@ -100,6 +100,16 @@ std::vector<ResponsePoint> frequency_response(
 
 double BandFigures::gain_db() const { return 20 * std::log10(gain); }
 
+bool BandFigures::finite() const
+{
+    for (double figure : { f0, gain, f_low, f_high, q })
+        if (!std::isfinite(figure) || !(figure > 0))
+            return false;
+    return std::isfinite(gain_db());
+}
+
+bool GbwNeed::finite() const { return std::isfinite(noise_gain) && std::isfinite(gbw) && gbw > 0; }
+
 BandFigures ideal_band(const MfbCircuit& c)
 {
     BandFigures band;
@@ -107,9 +117,12 @@ BandFigures ideal_band(const MfbCircuit& c)
     band.gain = c.r3 / (2 * c.r1);
     band.q = std::numbers::pi * band.f0 * c.capacitance * c.r3;
     // A second-order band-pass: f_high - f_low = f0 / Q and f_low f_high = f0^2.
+    // f_low as f0^2 / f_high: the difference of two near numbers would lose
+    // its digits at a small Q.
     const double half = 1 / (2 * band.q);
-    band.f_low = band.f0 * (std::sqrt(1 + half * half) - half);
-    band.f_high = band.f0 * (std::sqrt(1 + half * half) + half);
+    const double upper = std::hypot(1.0, half) + half;
+    band.f_low = band.f0 / upper;
+    band.f_high = band.f0 * upper;
     return band;
 }
 
@@ -170,6 +183,8 @@ std::optional<BandFigures> measure_band(const MfbCircuit& circuit, OpAmp op_amp)
     band.f_low = *low;
     band.f_high = *high;
     band.q = band.f0 / (band.f_high - band.f_low);
+    if (!band.finite())
+        return std::nullopt;
     return band;
 }
 

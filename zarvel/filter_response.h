@@ -51,6 +51,9 @@ struct BandFigures {
     double q { 0 };
 
     double gain_db() const;
+    // Every figure a finite number, the frequencies and the gain above 0:
+    // only then may the figures be shown, drawn or written.
+    bool finite() const;
 };
 
 // Closed form for the ideal op-amp: f0 = sqrt((R1 + R2) / (R1 R2 R3)) / (2 pi C),
@@ -59,7 +62,8 @@ BandFigures ideal_band(const MfbCircuit& circuit);
 
 // Searched on the response itself, for any op-amp: the peak within eight
 // decades around the ideal f0, the -3 dB points by bisection. Nothing when
-// the response has no peak with a -3 dB point on each side in that range.
+// the response has no peak with a -3 dB point on each side in that range,
+// or when a figure would not be finite.
 std::optional<BandFigures> measure_band(const MfbCircuit& circuit, OpAmp op_amp);
 
 // The op-amp gain-bandwidth the circuit needs: open-loop gain at f0 at least
@@ -69,6 +73,8 @@ std::optional<BandFigures> measure_band(const MfbCircuit& circuit, OpAmp op_amp)
 struct GbwNeed {
     double noise_gain { 0 };
     double gbw { 0 }; // Hz
+
+    bool finite() const; // both finite and above 0
 };
 GbwNeed needed_gbw(const MfbCircuit& circuit);
 inline constexpr double loop_gain_margin = 10;

@@ -10,7 +10,6 @@
 #include "zarvel/spice_netlist.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -453,6 +452,8 @@ void MainWindow::update_response()
     CircuitOutcome outcome = read_circuit({ c, r1, r2, r3 }, common::locale_decimal_separator());
     if (outcome.ok())
         m_response->set_circuit(outcome.circuit);
+    else
+        m_response->set_no_circuit(common::to_qt(outcome.message));
 }
 
 void MainWindow::design_response_click()
@@ -474,21 +475,24 @@ void MainWindow::design_export_click()
     auto circuit = circuit_or_message();
     if (!circuit)
         return;
-    const QString suggested = QDir::current().filePath("mfb_bandpass.cir");
-    const QString path = m_choose_save_path ? m_choose_save_path(this, suggested) : [&] {
-        QFileDialog dialog(this, "Export SPICE Netlist", suggested, "SPICE netlists (*.cir);;All files (*)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("cir");
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    }();
-    if (path.isEmpty())
-        return;
     NetlistDesign design { *circuit, m_gbw, {} };
     for (size_t i = 0; i < design.field_texts.size(); ++i)
         design.field_texts[i] = field_text(i);
+    // Said before the dialog: there is no point choosing a name for a file that cannot be written.
+    const NetlistOutcome netlist = spice_netlist(design);
+    if (!netlist.ok()) {
+        common::show_message(this, common::to_qt(netlist.message), program_title);
+        return;
+    }
+    const QString path = common::choose_save_path(this,
+        { "Export SPICE Netlist", QDir::current().filePath("mfb_bandpass.cir"),
+            "SPICE netlists (*.cir);;All files (*)", "cir" },
+        m_choose_save_path);
+    if (path.isEmpty())
+        return;
     // Written beside the target and renamed over it: a failed save leaves the old file.
     if (const common::SaveOutcome saved
-        = common::save_lines_atomically(common::to_text(path), spice_netlist(design));
+        = common::save_lines_atomically(common::to_text(path), netlist.lines);
         !saved.ok())
         common::show_message(this,
             common::to_qt(common::with_system_reason(

@@ -38,8 +38,8 @@ public:
 
     static QString initial_help_text();
 
-    // Asks where to save a netlist; an empty answer cancels. The standard
-    // save dialog unless a test sets another.
+    // Stands for the dialog that asks where to save a netlist; an empty
+    // answer cancels. The standard save dialog unless a test sets another.
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     void set_save_path_chooser(SavePathChooser chooser) { m_choose_save_path = std::move(chooser); }
 

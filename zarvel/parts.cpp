@@ -1,5 +1,6 @@
 #include "zarvel/parts.h"
 
+#include "common/engineering_number.h"
 #include "common/number_text.h"
 #include "zarvel/filter_equations.h"
 
@@ -18,6 +19,25 @@ std::string resistor_advice(size_t index, double kilo_ohms)
     if (index == 1 && kilo_ohms < 0)
         return "R2 comes out negative when the gain is above 2\u00B7Q\u00B2: choose a gain below 2\u00B7Q\u00B2, or a larger Q, and press Calculate R again.";
     return "A Q of 0, or a resistor below 1 \u03A9 (results are cut to whole ohms), gives this: choose a Q above 0, a smaller capacitance or a lower frequency, and press Calculate R again.";
+}
+
+// The ends themselves count, also a few units in the last place off after
+// the conversion to SI units ("0.000001" nF).
+bool within(double value, const PartRange& range)
+{
+    constexpr double slack = 1e-9;
+    return value >= range.low * (1 - slack) && value <= range.high * (1 + slack);
+}
+
+// "Cap (nF) is 1e-310, outside the range where the circuit makes sense: a
+// capacitance from 1 fF to 1 F."
+std::string out_of_range(
+    std::string_view caption, std::string_view text, const PartRange& range, std::string_view separator)
+{
+    return std::string(caption) + " is " + std::string(text)
+        + ", outside the range where the circuit makes sense: " + std::string(range.what) + " from "
+        + common::engineering_text(range.low, range.unit, separator) + " to "
+        + common::engineering_text(range.high, range.unit, separator) + ".";
 }
 
 } // namespace
@@ -104,7 +124,41 @@ CircuitOutcome read_circuit(const std::array<std::string_view, 4>& texts, std::s
         }
         values[i] = *value;
     }
-    outcome.circuit = { values[0] * 1e-9, values[1] * 1000, values[2] * 1000, values[3] * 1000 };
+    // In farads and ohms, where the range is known: the conversion itself can
+    // leave what a double holds.
+    const MfbCircuit circuit { values[0] * 1e-9, values[1] * 1000, values[2] * 1000, values[3] * 1000 };
+    const double si[4] = { circuit.capacitance, circuit.r1, circuit.r2, circuit.r3 };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const PartRange& range = i == 0 ? capacitance_range : resistance_range;
+        if (!within(si[i], range)) {
+            outcome.failure = PartsFailure::OutOfRange;
+            outcome.message
+                = "This circuit cannot be built: " + out_of_range(captions[i], texts[i], range, separator);
+            return outcome;
+        }
+    }
+    outcome.circuit = circuit;
+    return outcome;
+}
+
+GbwOutcome read_gbw(std::string_view text, std::string_view separator)
+{
+    constexpr std::string_view caption = "GBW (Hz)";
+    GbwOutcome outcome;
+    auto value = common::engineering_number(text, 0, separator);
+    if (!value || !(*value > 0)) {
+        outcome.failure = text.empty() ? PartsFailure::EmptyField : PartsFailure::NotANumber;
+        outcome.message = "The " + std::string(caption)
+            + " field must hold the op-amp's gain-bandwidth product, above 0: for example 1M, 3M5 or 10M.";
+        return outcome;
+    }
+    if (!within(*value, gbw_range)) {
+        outcome.failure = PartsFailure::OutOfRange;
+        outcome.message = "The op-amp cannot be used: " + out_of_range(caption, text, gbw_range, separator)
+            + " For example 1M, 3M5 or 10M.";
+        return outcome;
+    }
+    outcome.gbw = *value;
     return outcome;
 }
 

@@ -22,7 +22,20 @@ namespace zarvel {
 std::optional<std::string> design_problem(
     double gain, double q, const std::array<double, 3>& resistors, std::string_view decimal_separator);
 
-enum class PartsFailure { None, EmptyField, NotANumber, NotBuildable };
+enum class PartsFailure { None, EmptyField, NotANumber, NotBuildable, OutOfRange };
+
+// Where a part makes sense, in SI units. Within these every figure of the
+// circuit, its response and its netlist is a finite number; beyond them a
+// conversion to farads or ohms can already leave what a double holds.
+struct PartRange {
+    double low;
+    double high;
+    std::string_view unit; // "F"
+    std::string_view what; // "a capacitance"
+};
+inline constexpr PartRange capacitance_range { 1e-12, 1, "F", "a capacitance" };
+inline constexpr PartRange resistance_range { 1e-3, 1e12, "\u03A9", "a resistance" };
+inline constexpr PartRange gbw_range { 1, 1e12, "Hz", "an op-amp's gain-bandwidth product" };
 
 // The capacitance and R1 to R3 of the fields as a circuit in SI units.
 struct CircuitOutcome : common::Outcome<PartsFailure> {
@@ -30,7 +43,14 @@ struct CircuitOutcome : common::Outcome<PartsFailure> {
 };
 
 // texts: the capacitance (nF) and R1 to R3 (kilo-ohms), part markings allowed.
+// A part outside its range is refused with a message that names its field.
 CircuitOutcome read_circuit(const std::array<std::string_view, 4>& texts, std::string_view decimal_separator);
+
+// The op-amp's gain-bandwidth product (Hz) in the text of the GBW (Hz) field.
+struct GbwOutcome : common::Outcome<PartsFailure> {
+    double gbw { 0 };
+};
+GbwOutcome read_gbw(std::string_view text, std::string_view decimal_separator);
 
 struct SnapOutcome : common::Outcome<PartsFailure> {
     std::array<std::string, 3> texts; // R1 to R3 snapped, for the fields

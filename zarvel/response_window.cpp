@@ -70,13 +70,38 @@ template <typename Series> Series* add_series(QChart* chart, const QString& name
     return series;
 }
 
-// Axis ends a little beyond the data, on round figures of the step.
+// Axis ends a little beyond the data, on round figures of the step, which
+// grows tenfold while there would be more than twenty ticks. An axis handed
+// an infinite or empty range lays itself out without end, so such a range
+// leaves the axis as it was.
 void fit(QValueAxis* axis, double low, double high, double step)
 {
-    if (!std::isfinite(low) || !std::isfinite(high))
+    if (!std::isfinite(low) || !std::isfinite(high) || low > high)
         return;
-    axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
-    axis->setTickCount(int(std::lround((axis->max() - axis->min()) / step)) + 1);
+    constexpr double most_ticks = 20;
+    while ((high - low) / step > most_ticks)
+        step *= 10;
+    double bottom = std::floor(low / step) * step, top = std::ceil(high / step) * step;
+    if (top == bottom)
+        top += step;
+    if (!std::isfinite(bottom) || !std::isfinite(top) || !(top > bottom))
+        return;
+    axis->setRange(bottom, top);
+    axis->setTickCount(int(std::lround((top - bottom) / step)) + 1);
+}
+
+// The same for the frequency axis: both ends finite, above 0 and apart.
+void fit(QLogValueAxis* axis, double first, double last)
+{
+    if (!(first > 0) || !(last > first) || !std::isfinite(last))
+        return;
+    axis->setRange(first, last);
+}
+
+bool finite(const ResponsePoint& point)
+{
+    return std::isfinite(point.frequency) && point.frequency > 0 && std::isfinite(point.gain_db)
+        && std::isfinite(point.phase_degrees);
 }
 
 } // namespace
@@ -189,19 +214,32 @@ void ResponseWindow::set_spread(const std::vector<MfbParts>& draws)
     refresh();
 }
 
+void ResponseWindow::set_no_circuit(const QString& reason)
+{
+    m_circuit.reset();
+    clear_charts();
+    m_label2->setText(reason);
+    m_label3->clear();
+    m_label4->clear();
+}
+
+void ResponseWindow::clear_charts()
+{
+    for (QXYSeries* series : std::initializer_list<QXYSeries*> {
+             m_gain_ideal, m_gain_limited, m_marks_ideal, m_marks_limited, m_phase_ideal, m_phase_limited })
+        series->clear();
+}
+
 void ResponseWindow::text1_enter()
 {
-    const std::string separator = common::locale_decimal_separator();
-    auto value = common::engineering_number(common::to_text(m_text1->text()), 0, separator);
-    if (!value || !std::isfinite(*value) || *value <= 0) {
-        common::show_message(this,
-            "The GBW (Hz) field must hold the op-amp's gain-bandwidth product, above 0: for example 1M, 3M5 or 10M.",
-            program_title);
+    const GbwOutcome read = read_gbw(common::to_text(m_text1->text()), common::locale_decimal_separator());
+    if (!read.ok()) {
+        common::show_message(this, common::to_qt(read.message), program_title);
         m_text1->setFocus();
         m_text1->selectAll();
         return;
     }
-    m_gbw = *value;
+    m_gbw = read.gbw;
     if (m_gbw_changed)
         m_gbw_changed(m_gbw);
     refresh();
@@ -209,16 +247,27 @@ void ResponseWindow::text1_enter()
 
 void ResponseWindow::refresh()
 {
+    if (!m_circuit)
+        return;
+    const MfbCircuit circuit = *m_circuit;
     const std::string separator = common::locale_decimal_separator();
-    const BandFigures ideal = ideal_band(m_circuit);
-    const auto limited = measure_band(m_circuit, OpAmp { m_gbw });
-    const GbwNeed need = needed_gbw(m_circuit);
+    const BandFigures ideal = ideal_band(circuit);
+    const auto limited = measure_band(circuit, OpAmp { m_gbw });
+    const GbwNeed need = needed_gbw(circuit);
+    // What is not a number is neither drawn nor written: the window says so instead.
+    if (!ideal.finite() || !need.finite()) {
+        set_no_circuit(
+            "These parts give no response that can be drawn: its figures are not finite numbers. Check the capacitance and R1 to R3.");
+        return;
+    }
     const double first = ideal.f0 / 100, last = ideal.f0 * 100;
 
     auto plot = [&](OpAmp op_amp, QLineSeries* gain, QLineSeries* phase, double& low, double& high,
                     double& phase_low, double& phase_high) {
         QList<QPointF> gains, phases;
-        for (const ResponsePoint& p : frequency_response(m_circuit, op_amp, first, last, sweep_points)) {
+        for (const ResponsePoint& p : frequency_response(circuit, op_amp, first, last, sweep_points)) {
+            if (!finite(p))
+                continue;
             gains.append({ p.frequency, p.gain_db });
             phases.append({ p.frequency, p.phase_degrees });
             low = std::min(low, p.gain_db);
@@ -253,10 +302,8 @@ void ResponseWindow::refresh()
     m_marks_ideal->replace(marks(ideal));
     m_marks_limited->replace(limited ? marks(*limited) : QList<QPointF> {});
 
-    for (QChartView* view : { m_chart1, m_chart2 }) {
-        auto* x = static_cast<QLogValueAxis*>(view->chart()->axes(Qt::Horizontal).front());
-        x->setRange(first, last);
-    }
+    for (QChartView* view : { m_chart1, m_chart2 })
+        fit(static_cast<QLogValueAxis*>(view->chart()->axes(Qt::Horizontal).front()), first, last);
     // The gain axis shows the peak, with room above for its mark, and 40 dB
     // below it, where the skirts are.
     fit(static_cast<QValueAxis*>(m_chart1->chart()->axes(Qt::Vertical).front()), std::max(low, high - 40),

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
 
     // Plots the circuit and writes its figures.
     void set_circuit(const MfbCircuit& circuit);
+    // Empties the charts and writes why the fields give no circuit.
+    void set_no_circuit(const QString& reason);
     double gbw() const { return m_gbw; }
     // Called with the new gain-bandwidth product when the user sets one.
     void on_gbw_change(std::function<void(double)> handler) { m_gbw_changed = std::move(handler); }
@@ -47,9 +50,10 @@ protected:
 private:
     void text1_enter();
     void refresh();
+    void clear_charts();
     void follow_palette();
 
-    MfbCircuit m_circuit;
+    std::optional<MfbCircuit> m_circuit;
     double m_gbw { 1e6 };
     std::function<void(double)> m_gbw_changed;
     std::function<void()> m_compensate;

@@ -5,9 +5,11 @@
 // Comments give the design. Lines only; saving them is left to the window.
 #pragma once
 
+#include "common/outcome.h"
 #include "zarvel/filter_response.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,21 @@ struct NetlistDesign {
     std::array<std::string, 7> field_texts;
 };
 
-std::vector<std::string> spice_netlist(const NetlistDesign& design);
+enum class NetlistFailure { None, NotANumber };
+
+// The lines, or why there are none: a part, a frequency or a figure of the
+// design that is not a finite number, or a part of 0.
+struct NetlistOutcome : common::Outcome<NetlistFailure> {
+    std::vector<std::string> lines;
+};
+
+NetlistOutcome spice_netlist(const NetlistDesign& design);
 
 // A number as SPICE reads it: ten significant digits, an exponent where
-// needed, never a scale letter (SPICE reads "1M" as milli).
-std::string spice_number(double value);
+// needed, never a scale letter (SPICE reads "1M" as milli). Nothing for a
+// number that is not finite, nor for 0 or a number so near it that only a
+// subnormal double holds it: every number the netlist writes is a part, a
+// gain or a frequency, and none of them may be 0.
+std::optional<std::string> spice_number(double value);
 
 } // namespace zarvel

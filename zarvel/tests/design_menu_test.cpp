@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXYSeries>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -60,6 +63,15 @@ protected:
     {
         return m_window.findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(index));
     }
+    // Types each text into its field as a user does: a double click empties
+    // the field, then the keys.
+    void type(const Fields& texts)
+    {
+        for (int i = 0; i < 7; ++i) {
+            QTest::mouseDClick(field(i), Qt::LeftButton);
+            QTest::keyClicks(field(i), texts[size_t(i)]);
+        }
+    }
     void fill(const Fields& texts)
     {
         for (int i = 0; i < 7; ++i)
@@ -77,6 +89,15 @@ protected:
         QAction* found = m_window.findChild<QAction*>(action);
         ASSERT_NE(found, nullptr) << action;
         found->trigger();
+    }
+    // Menus as a user opens them: Alt and the access key, then the item's key.
+    void choose_from_design_menu(Qt::Key item)
+    {
+        QApplication::setActiveWindow(&m_window);
+        QTest::keyClick(&m_window, Qt::Key_D, Qt::AltModifier);
+        QMenu* design = m_window.findChild<QMenu*>("design");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(design));
+        QTest::keyClick(design, item);
     }
     QString report() { return m_window.findChild<QLabel*>("Label6")->text(); }
     QWidget* response() { return open_window("response"); }
@@ -384,4 +405,155 @@ TEST_F(DesignMenu, AFailedOrCancelledExportSavesNothing)
     m_save_as.clear();
     trigger("design_export");
     EXPECT_EQ(m_messages.count(), 0u);
+}
+
+// Parts whose farads or ohms leave what a double holds, or the range where
+// the circuit makes sense, get a message that names the field, and no chart
+// is handed a range it cannot lay out.
+TEST_F(DesignMenu, ResponseOfPartsBeyondTheirRangeIsRefusedByName)
+{
+    struct Case {
+        Fields typed;
+        const char* message_start;
+    };
+    const Case cases[] = {
+        { { "", "", "", "1e-310", "15.9", "0.796", "31.8" },
+            "This circuit cannot be built: Cap (nF) is 1e-310, outside the range" },
+        { { "", "", "", "10", "1e-300", "1e-300", "1e-300" },
+            "This circuit cannot be built: R1 (k) is 1e-300, outside the range" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message_start);
+        m_messages.clear();
+        type(c.typed);
+        choose_from_design_menu(Qt::Key_F);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.count() == 1; }));
+        EXPECT_TRUE(m_messages.last().text.startsWith(c.message_start))
+            << m_messages.last().text.toStdString();
+        EXPECT_EQ(response(), nullptr);
+    }
+}
+
+// While the window is open, Calculate F and a snap follow the fields: parts
+// out of range empty the charts and say why, and good parts bring them back.
+TEST_F(DesignMenu, AnOpenResponseWindowSurvivesPartsBeyondTheirRange)
+{
+    type(worked_design);
+    choose_from_design_menu(Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(response()));
+
+    type({ "1000", "1", "5", "1e-310", "15.9", "0.796", "31.8" });
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "These values give a number too large to calculate");
+    choose_from_design_menu(Qt::Key_2);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return response_text("Label2").startsWith("This circuit cannot be built: Cap (nF) is 1e-310");
+    })) << response_text("Label2").toStdString();
+    EXPECT_TRUE(response_text("Label4").isEmpty()) << "no NaN, no figure at all";
+    auto* gain_chart = response()->findChild<QChartView*>("Chart1");
+    ASSERT_NE(gain_chart, nullptr);
+    for (QAbstractSeries* series : gain_chart->chart()->series())
+        EXPECT_EQ(static_cast<QXYSeries*>(series)->count(), 0) << series->name().toStdString();
+    response()->grab(); // lays the charts out and paints them
+
+    type(worked_design);
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    EXPECT_TRUE(response_text("Label2").startsWith("Ideal op-amp: f0 1000"))
+        << response_text("Label2").toStdString();
+    EXPECT_TRUE(response_text("Label4").startsWith("GBW needed: 510 kHz"));
+    response()->grab();
+}
+
+// The netlist is refused before any dialog when a part or the op-amp is out
+// of its range, with a message that names the field; nothing non-finite is
+// ever written.
+TEST_F(DesignMenu, ExportRefusesPartsBeyondTheirRangeByName)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    m_save_as = m_folder.filePath("design.cir");
+    struct Case {
+        Fields typed;
+        const char* message_start;
+    };
+    const Case cases[] = {
+        { { "1000", "1", "5", "10", "1e306", "1.624", "159.154" },
+            "This circuit cannot be built: R1 (k) is 1e306, outside the range" },
+        { { "1000", "1", "5", "1e-320", "79.577", "1.624", "159.154" },
+            "This circuit cannot be built: Cap (nF) is 1e-320, outside the range" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message_start);
+        m_messages.clear();
+        type(c.typed);
+        choose_from_design_menu(Qt::Key_E);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.count() == 1; }));
+        EXPECT_TRUE(m_messages.last().text.startsWith(c.message_start))
+            << m_messages.last().text.toStdString();
+        EXPECT_TRUE(m_suggestions.isEmpty()) << "no dialog for a netlist that cannot be written";
+        EXPECT_FALSE(QFile::exists(m_save_as));
+    }
+
+    // An op-amp of 1e-320 Hz is refused where it is typed; the netlist keeps the last good one.
+    m_messages.clear();
+    type(worked_design);
+    trigger("design_response");
+    ASSERT_NE(response(), nullptr);
+    auto* gbw = response()->findChild<QLineEdit*>("Text1");
+    QTest::mouseDClick(gbw, Qt::LeftButton);
+    gbw->selectAll();
+    QTest::keyClicks(gbw, "1e-320");
+    QTest::keyClick(gbw, Qt::Key_Return);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_TRUE(
+        m_messages.last().text.startsWith("The op-amp cannot be used: GBW (Hz) is 1e-320, outside the range"))
+        << m_messages.last().text.toStdString();
+    EXPECT_TRUE(response_text("Label3").startsWith("Op-amp GBW 1 MHz")) << "the last good value stays";
+    EXPECT_FALSE(response_text("Label4").contains("NaN"));
+    trigger("design_export");
+    EXPECT_EQ(m_messages.count(), 1u);
+    QFile saved(m_save_as);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString netlist = QString::fromUtf8(saved.readAll()).toLower();
+    EXPECT_TRUE(netlist.contains("gain-bandwidth product 1000000 hz"));
+    EXPECT_FALSE(netlist.contains("inf") || netlist.contains("nan"));
+}
+
+// The suffix is added before the question whether to replace a file: a name
+// typed without ".cir" asks about the file that would really be replaced.
+TEST_F(DesignMenu, ExportAsksBeforeReplacingTheFileTheSuffixNames)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    const QString existing = m_folder.filePath("notes.cir");
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept\n");
+    }
+    fill(worked_design);
+    m_save_as = m_folder.filePath("notes");
+    // No: the dialog comes again, and this time it is cancelled.
+    m_messages.answer(common::MessageResult::No);
+    m_messages.while_open([this](const common::MessageRequest&) { m_save_as.clear(); });
+    trigger("design_export");
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "notes.cir already exists.\nDo you want to replace it?");
+    EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::YesNo);
+    EXPECT_EQ(m_suggestions.size(), 2) << "No goes back to the dialog";
+    EXPECT_EQ(m_suggestions.value(1), existing);
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "kept\n");
+    old.close();
+
+    // Yes replaces it.
+    m_messages.clear();
+    m_messages.while_open({});
+    m_save_as = m_folder.filePath("notes");
+    m_messages.answer(common::MessageResult::Yes);
+    trigger("design_export");
+    ASSERT_EQ(m_messages.count(), 1u);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readAll().startsWith("* zarvel"));
 }

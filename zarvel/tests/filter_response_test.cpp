@@ -1,5 +1,6 @@
 #include "zarvel/filter_equations.h"
 #include "zarvel/filter_response.h"
+#include "zarvel/parts.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,39 @@ TEST(FilterResponse, SweepIsEvenInLogAndPhaseIsUnwrapped)
     }
     EXPECT_TRUE(frequency_response(c, OpAmp {}, 10, 1, 5).empty());
     EXPECT_TRUE(frequency_response(c, OpAmp {}, 1, 10, 1).empty());
+}
+
+// Within the ranges of the parts every figure is a finite number, also at
+// each corner of the ranges; beyond them the figures say they are not.
+TEST(FilterResponse, FiguresAreFiniteAcrossThePartRangesAndSayWhenNot)
+{
+    const double capacitances[] = { capacitance_range.low, capacitance_range.high };
+    const double resistances[] = { resistance_range.low, resistance_range.high };
+    const double gbws[] = { gbw_range.low, gbw_range.high };
+    for (double c : capacitances)
+        for (double r1 : resistances)
+            for (double r2 : resistances)
+                for (double r3 : resistances)
+                    for (double gbw : gbws) {
+                        const MfbCircuit corner { c, r1, r2, r3 };
+                        SCOPED_TRACE(testing::Message()
+                            << c << " F, " << r1 << ", " << r2 << ", " << r3 << " ohms, GBW " << gbw);
+                        const BandFigures ideal = ideal_band(corner);
+                        EXPECT_TRUE(ideal.finite());
+                        EXPECT_TRUE(needed_gbw(corner).finite());
+                        for (OpAmp op_amp : { OpAmp {}, OpAmp { gbw } }) {
+                            for (const ResponsePoint& p :
+                                frequency_response(corner, op_amp, ideal.f0 / 100, ideal.f0 * 100, 41))
+                                ASSERT_TRUE(std::isfinite(p.gain_db) && std::isfinite(p.phase_degrees))
+                                    << p.frequency << " Hz";
+                            if (auto band = measure_band(corner, op_amp)) {
+                                EXPECT_TRUE(band->finite());
+                            }
+                        }
+                    }
+    // Farads and ohms that have left what a double holds.
+    EXPECT_FALSE(ideal_band({ 1e-319, 15.9e3, 0.796e3, 31.8e3 }).finite());
+    EXPECT_FALSE(ideal_band({ 10e-9, 1e-297, 1e-297, 1e-297 }).finite());
+    EXPECT_FALSE(needed_gbw({ 10e-9, HUGE_VAL, 1e3, 1e3 }).finite());
+    EXPECT_FALSE(measure_band({ 1e-319, 15.9e3, 0.796e3, 31.8e3 }, OpAmp { 1e6 }).has_value());
 }

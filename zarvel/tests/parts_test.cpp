@@ -62,6 +62,20 @@ TEST(Parts, ReadCircuitTakesMarkingsAndRefusesWhatCannotBeBuilt)
             "This circuit cannot be built: R3 (k) is 0, and every part must be above 0. A Q of 0" },
         { "too large", { "1", "1e999", "1", "1" }, PartsFailure::NotBuildable, {},
             "This circuit cannot be built: R1 (k) is 1e999" },
+        { "the ends of the ranges", { "0.001", "0.000001", "1e9", "1T" }, PartsFailure::None,
+            { 1e-12, 1e-3, 1e12, 1e12 }, "" },
+        { "capacitance that underflows in farads", { "1e-310", "15.9", "0.796", "31.8" },
+            PartsFailure::OutOfRange, {},
+            "This circuit cannot be built: Cap (nF) is 1e-310, outside the range where the circuit makes sense: a capacitance from 1 pF to 1 F." },
+        { "capacitance above one farad", { "1.5e9", "1", "1", "1" }, PartsFailure::OutOfRange, {},
+            "This circuit cannot be built: Cap (nF) is 1.5e9, outside the range where the circuit makes sense: a capacitance from 1 pF to 1 F." },
+        { "resistors that underflow in ohms", { "10", "1e-300", "1e-300", "1e-300" },
+            PartsFailure::OutOfRange, {},
+            "This circuit cannot be built: R1 (k) is 1e-300, outside the range where the circuit makes sense: a resistance from 1 m\u03A9 to 1 T\u03A9." },
+        { "R1 that overflows in ohms", { "10", "1e306", "1", "1" }, PartsFailure::OutOfRange, {},
+            "This circuit cannot be built: R1 (k) is 1e306, outside" },
+        { "R3 just above the range", { "10", "1", "1", "1.001e9" }, PartsFailure::OutOfRange, {},
+            "This circuit cannot be built: R3 (k) is 1.001e9, outside" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +89,34 @@ TEST(Parts, ReadCircuitTakesMarkingsAndRefusesWhatCannotBeBuilt)
         } else {
             EXPECT_TRUE(outcome.message.starts_with(c.message_start)) << outcome.message;
         }
+    }
+}
+
+TEST(Parts, ReadGbwTakesMarkingsWithinTheRangeOfOpAmps)
+{
+    struct Case {
+        const char* text;
+        PartsFailure failure;
+        double gbw;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "3M5", PartsFailure::None, 3.5e6, "" },
+        { "1", PartsFailure::None, 1, "" },
+        { "1T", PartsFailure::None, 1e12, "" },
+        { "fast", PartsFailure::NotANumber, 0,
+            "The GBW (Hz) field must hold the op-amp's gain-bandwidth product, above 0: for example 1M, 3M5 or 10M." },
+        { "0", PartsFailure::NotANumber, 0, "The GBW (Hz) field must hold" },
+        { "1e-320", PartsFailure::OutOfRange, 0,
+            "The op-amp cannot be used: GBW (Hz) is 1e-320, outside the range where the circuit makes sense: an op-amp's gain-bandwidth product from 1 Hz to 1 THz. For example 1M, 3M5 or 10M." },
+        { "2T", PartsFailure::OutOfRange, 0, "The op-amp cannot be used: GBW (Hz) is 2T, outside" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const GbwOutcome outcome = read_gbw(c.text, ".");
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_TRUE(outcome.message.starts_with(c.message)) << outcome.message;
+        EXPECT_DOUBLE_EQ(outcome.gbw, c.gbw);
     }
 }
 

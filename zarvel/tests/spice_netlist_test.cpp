@@ -70,9 +70,46 @@ TEST(SpiceNetlist, NumbersHaveNoScaleLetters)
         EXPECT_EQ(spice_number(c.value), c.text);
 }
 
+TEST(SpiceNetlist, NumbersThatAreNoPartAreRefused)
+{
+    for (double value : { 0.0, -0.0, 1e-320, HUGE_VAL, -HUGE_VAL, double(NAN) })
+        EXPECT_EQ(spice_number(value), std::nullopt) << value;
+}
+
+// A part or a figure that is no finite number above 0 writes no netlist at
+// all, and the message names it.
+TEST(SpiceNetlist, ADesignWithAnUnwritableNumberGivesAReasonAndNoLines)
+{
+    struct Case {
+        const char* what;
+        MfbCircuit circuit;
+        double gbw;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "R1 of 1e306 k", { 10e-9, 1e306 * 1000, 1624, 159154 }, 1e6,
+            "The netlist cannot be written: R1 (ohms) would not be a finite number, and SPICE needs every part, gain and frequency as a finite number other than 0." },
+        { "Cap of 1e-320 nF", { 1e-320 * 1e-9, 79577, 1624, 159154 }, 1e6,
+            "The netlist cannot be written: C1 and C2 (farads) would be 0, and SPICE needs every part, gain and frequency as a finite number other than 0." },
+        { "subnormal capacitance", { 1e-320, 79577, 1624, 159154 }, 1e6,
+            "The netlist cannot be written: C1 and C2 (farads) would be 9.99989e-321, and SPICE needs every part, gain and frequency as a finite number other than 0." },
+        { "GBW of 1e-320", worked_circuit(), 1e-320,
+            "The netlist cannot be written: the op-amp's GBW (Hz) would be 9.99989e-321, and SPICE needs every part, gain and frequency as a finite number other than 0." },
+        { "f0 beyond a double", { 1e-307, 1e-3, 1e-3, 1e-3 }, 1e6,
+            "The netlist cannot be written: the figures of the filter (f0, gain and Q) would not be finite, and SPICE needs every part, gain and frequency as a finite number other than 0." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NetlistOutcome outcome = spice_netlist({ c.circuit, c.gbw, {} });
+        EXPECT_EQ(outcome.failure, NetlistFailure::NotANumber);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_TRUE(outcome.lines.empty());
+    }
+}
+
 TEST(SpiceNetlist, BothCopiesAreTheCircuitOfTheFields)
 {
-    const auto lines = spice_netlist(worked_design());
+    const auto lines = spice_netlist(worked_design()).lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front()[0], '*') << "the first line is the title";
     EXPECT_EQ(lines.back(), ".end");
@@ -110,7 +147,7 @@ TEST(SpiceNetlist, CommentsCarryTheDesignOnOneLineEach)
 {
     NetlistDesign design = worked_design(3e6);
     design.field_texts[0] = "1000\n.end\nR9 in 0 1";
-    const auto lines = spice_netlist(design);
+    const auto lines = spice_netlist(design).lines;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_EQ(line.find('\r'), std::string::npos);
@@ -145,7 +182,7 @@ TEST(SpiceNetlist, NgspiceMeasuresTheComputedBand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string netlist;
-        for (const std::string& line : spice_netlist({ c.circuit, c.gbw, {} }))
+        for (const std::string& line : spice_netlist({ c.circuit, c.gbw, {} }).lines)
             netlist += line + "\r\n";
         folder.write("filter.cir", netlist);
         const std::string command = "ngspice -b '" + folder.file("filter.cir") + "' 2>&1";
