@@ -1,6 +1,8 @@
 #include "common/desktop.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
+#include "common/testing/save_dialogs.h"
 #include "common/testing/wait.h"
 
 #include <QApplication>
@@ -320,4 +322,51 @@ TEST(Printing, WithoutAPrinterTheDialogIsNotShownAndAMessageSaysWhy)
     EXPECT_FALSE(print_window_with_dialog(window));
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text, "No printer is installed, so the window cannot be printed.");
+}
+
+// The suffix is added before the question whether to replace a file, so a
+// name typed without it asks about the file that would really be replaced.
+// The standard dialog is driven as a user does; No goes back to it.
+TEST(ChooseSavePath, AsksAboutTheNameWithItsSuffixBeforeReplacing)
+{
+    QTemporaryDir dir;
+    {
+        QFile old(dir.filePath("notes.pdf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    const SaveRequest request { "Save as PDF", dir.filePath("window.pdf"), "PDF files (*.pdf)", "pdf" };
+    struct Case {
+        const char* what;
+        QStringList typed; // into each dialog shown; "" cancels
+        std::vector<MessageResult> answers; // to the questions asked
+        QString chosen;
+        int questions;
+    };
+    const Case cases[] = {
+        { "typed without the suffix, replacing refused", { "notes", "" }, { MessageResult::No }, "", 1 },
+        { "typed without the suffix, replacing agreed", { "notes" }, { MessageResult::Yes },
+            dir.filePath("notes.pdf"), 1 },
+        { "typed with the suffix", { "notes.pdf" }, { MessageResult::Yes }, dir.filePath("notes.pdf"), 1 },
+        { "refused, then another name", { "notes", "other" }, { MessageResult::No },
+            dir.filePath("other.pdf"), 1 },
+        { "a new name", { "fresh" }, {}, dir.filePath("fresh.pdf"), 0 },
+        { "cancelled", { "" }, {}, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::MessageRecorder messages;
+        for (MessageResult answer : c.answers)
+            messages.answer(answer);
+        test_support::SaveDialogAnswers dialogs(c.typed);
+        EXPECT_EQ(choose_save_path(nullptr, request), c.chosen);
+        ASSERT_EQ(messages.count(), size_t(c.questions));
+        if (c.questions > 0) {
+            EXPECT_EQ(messages.last().text, "notes.pdf already exists.\nDo you want to replace it?");
+            EXPECT_EQ(messages.last().title, "Save as PDF");
+            EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
+        }
+        EXPECT_EQ(dialogs.dialogs_shown(), c.typed.size());
+        EXPECT_TRUE(dialogs.own_questions().isEmpty()) << "the dialog itself asks nothing";
+        EXPECT_EQ(QFileInfo(dir.filePath("notes.pdf")).size(), 0) << "nothing is written here";
+    }
 }

@@ -1,6 +1,7 @@
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/save_dialogs.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
 #include "transformer/load_curve_window.h"
@@ -12,6 +13,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -597,6 +599,36 @@ TEST(Form1Start, ClearsStaleSaveFilesInTheFolderItStartsIn)
     EXPECT_EQ(folder.names(),
         (std::vector<std::string> { ".vandra-save-held01", ".vandra-save-link01", "kept.tra" }));
     EXPECT_EQ(folder.read("kept.tra"), "kept");
+}
+
+// File, Save as PDF adds ".pdf" before it asks whether to replace a file:
+// "notes" typed into the dialog asks about notes.pdf, and No keeps it.
+TEST_F(Form1Test, SaveAsPdfAsksBeforeReplacingTheFileTheSuffixNames)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("notes.pdf");
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    const QString started_in = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    m_messages.answer(common::MessageResult::No);
+    {
+        // "notes", No to the question, then the dialog again, cancelled.
+        common::test_support::SaveDialogAnswers dialogs({ "notes", "" });
+        item("file_save_pdf")->trigger();
+        EXPECT_EQ(dialogs.dialogs_shown(), 2);
+        EXPECT_TRUE(dialogs.own_questions().isEmpty());
+    }
+    QDir::setCurrent(started_in);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "notes.pdf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(m_messages.last().buttons, common::MessageButtons::YesNo);
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "kept");
 }
 
 TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
