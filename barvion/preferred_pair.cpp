@@ -1,5 +1,6 @@
 #include "barvion/preferred_pair.h"
 
+#include "barvion/bar_graph.h"
 #include "common/number_text.h"
 #include "common/preferred_values.h"
 
@@ -12,6 +13,14 @@ namespace {
 
 constexpr double internal_reference = 1.25; // V
 constexpr int neighbours = 2; // series values searched on each side
+
+// Where the circuit makes sense, in volts and amperes: a reference no higher
+// than the chip's highest supply, and no more LED current than its outputs
+// regulate. Below, ideal_problem says what goes wrong. Within these the
+// pair and its figures are finite numbers.
+constexpr double highest_vref = 25; // V
+constexpr double highest_current = 0.030; // A
+constexpr double slack = 1e-9; // the ends themselves count
 
 double ideal_r1(double vref, double current) { return 12.5 / (current - vref / 2.2); }
 
@@ -55,6 +64,8 @@ std::optional<PreferredPair> nearest_e24_pair(double vref, double current)
             pair.vref = pair_vref(r1_value, r2_value);
             pair.current = pair_current(r1_value, pair.vref);
             const double error = std::abs(pair.vref / vref - 1) + std::abs(pair.current / current - 1);
+            if (!std::isfinite(error))
+                continue;
             if (!best || error < best_error) {
                 best = pair;
                 best_error = error;
@@ -111,6 +122,22 @@ IdealAdvice advise_ideal(
     auto current = common::strict_number(current_text, separator);
     if (!vref || !current || !std::isfinite(*vref) || !std::isfinite(*current))
         return advice;
+    auto beyond = [&](BarField field, std::string_view text, std::string_view range) {
+        return std::string(field_caption(field)) + " is " + std::string(text)
+            + ", outside the range where the circuit makes sense: " + std::string(range);
+    };
+    if (*vref > highest_vref * (1 + slack)) {
+        advice.problem = beyond(BarField::Text1, vref_text,
+            "a reference voltage up to " + common::picture_text(highest_vref, separator)
+                + " V, the most the chip's supply may be.");
+        return advice;
+    }
+    if (*current * 1e-3 > highest_current * (1 + slack)) {
+        advice.problem = beyond(BarField::Text2, current_text,
+            "an LED current up to " + common::picture_text(highest_current * 1e3, separator)
+                + " mA, the most the chip's outputs regulate.");
+        return advice;
+    }
     if (auto problem = ideal_problem(*vref, *current, separator))
         advice.problem = *problem;
     else if (auto pair = nearest_e24_pair(*vref, *current))

@@ -36,7 +36,8 @@ std::optional<std::string> ideal_problem(double vref, double current, std::strin
 
 // The line or the message for the texts of Text1 (Vref) and Text2 (current)
 // after Calculate Ideal: exactly one of them is set when both texts read as
-// numbers, neither when they do not.
+// numbers, neither when they do not. A Vref above 25 V or a current above
+// 30 mA gets a message that names its field.
 struct IdealAdvice {
     std::string line;
     std::string problem;

@@ -94,3 +94,30 @@ TEST(PreferredPair, TextsThatAreNotNumbersGiveNeitherLineNorProblem)
         EXPECT_EQ(advice.problem, "") << vref << ", " << current;
     }
 }
+
+// Beyond the chip's supply or its outputs' current the pair would be figures
+// no part gives ("R1 2.4E-307 k gives 1.04E+308 V"): the field is named instead.
+TEST(PreferredPair, ValuesBeyondTheChipAreRefusedByField)
+{
+    struct Case {
+        const char* vref;
+        const char* current;
+        const char* problem; // "" where the line is given
+    };
+    const Case cases[] = {
+        { "25", "30", "" },
+        { "1e308", "1e308",
+            "Vref (1.25V - Vcc) is 1e308, outside the range where the circuit makes sense: a reference voltage up to 25.00 V, the most the chip's supply may be." },
+        { "1e10", "1e15", "Vref (1.25V - Vcc) is 1e10, outside" },
+        { "1.3", "1e308",
+            "LED Current (mA) is 1e308, outside the range where the circuit makes sense: an LED current up to 30.00 mA, the most the chip's outputs regulate." },
+        { "5", "30.5", "LED Current (mA) is 30.5, outside" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vref) + " V, " + c.current + " mA");
+        IdealAdvice advice = advise_ideal(c.vref, c.current, ".");
+        EXPECT_TRUE(advice.problem.starts_with(c.problem)) << advice.problem;
+        EXPECT_EQ(advice.line.empty(), *c.problem != 0) << advice.line;
+        EXPECT_EQ(advice.line.find("E+"), std::string::npos) << advice.line;
+    }
+}
