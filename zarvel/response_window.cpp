@@ -225,9 +225,11 @@ void ResponseWindow::set_no_circuit(const QString& reason)
 
 void ResponseWindow::clear_charts()
 {
-    for (QXYSeries* series : std::initializer_list<QXYSeries*> {
-             m_gain_ideal, m_gain_limited, m_marks_ideal, m_marks_limited, m_phase_ideal, m_phase_limited })
+    for (QXYSeries* series :
+        std::initializer_list<QXYSeries*> { m_gain_ideal, m_gain_limited, m_marks_ideal, m_marks_limited,
+            m_phase_ideal, m_phase_limited, m_spread->upperSeries(), m_spread->lowerSeries() })
         series->clear();
+    m_spread->setVisible(false);
 }
 
 void ResponseWindow::text1_enter()
@@ -290,6 +292,9 @@ void ResponseWindow::refresh()
     const ResponseSpread spread = response_spread(m_spread_draws, first, last, sweep_points);
     QList<QPointF> upper, lower;
     for (size_t i = 0; i < spread.frequency.size(); ++i) {
+        if (!std::isfinite(spread.frequency[i]) || !std::isfinite(spread.low_db[i])
+            || !std::isfinite(spread.high_db[i]))
+            continue;
         upper.append({ spread.frequency[i], spread.high_db[i] });
         lower.append({ spread.frequency[i], spread.low_db[i] });
         low = std::min(low, spread.low_db[i]);

@@ -454,8 +454,12 @@ TEST_F(DesignMenu, AnOpenResponseWindowSurvivesPartsBeyondTheirRange)
     EXPECT_TRUE(response_text("Label4").isEmpty()) << "no NaN, no figure at all";
     auto* gain_chart = response()->findChild<QChartView*>("Chart1");
     ASSERT_NE(gain_chart, nullptr);
-    for (QAbstractSeries* series : gain_chart->chart()->series())
-        EXPECT_EQ(static_cast<QXYSeries*>(series)->count(), 0) << series->name().toStdString();
+    for (QAbstractSeries* series : gain_chart->chart()->series()) {
+        if (auto* curve = qobject_cast<QXYSeries*>(series))
+            EXPECT_EQ(curve->count(), 0) << series->name().toStdString();
+        else
+            EXPECT_FALSE(series->isVisible()) << series->name().toStdString();
+    }
     response()->grab(); // lays the charts out and paints them
 
     type(worked_design);

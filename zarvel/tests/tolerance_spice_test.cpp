@@ -43,7 +43,7 @@ std::vector<std::string> circuit_lines(const NetlistDesign& design)
 {
     std::vector<std::string> lines;
     bool in_control = false;
-    for (const std::string& line : spice_netlist(design)) {
+    for (const std::string& line : spice_netlist(design).lines) {
         if (line == ".control")
             in_control = true;
         else if (line == ".endc")
@@ -58,7 +58,7 @@ std::string values_of(const std::vector<MfbParts>& draws, double MfbParts::*part
 {
     std::string values;
     for (const MfbParts& parts : draws)
-        values += " " + spice_number(parts.*part);
+        values += " " + spice_number(parts.*part).value();
     return values;
 }
 
@@ -94,7 +94,7 @@ TEST(ToleranceSpice, MonteCarloPercentilesAgreeWithNgspice)
         vector[0] = char(std::tolower(vector[0]));
         lines.push_back(std::string("alter ") + part + "_ideal = " + vector + "s[i]");
     }
-    lines.push_back("ac dec 4000 " + spice_number(f0 / 2) + " " + spice_number(f0 * 2));
+    lines.push_back("ac dec 4000 " + spice_number(f0 / 2).value() + " " + spice_number(f0 * 2).value());
     lines.push_back("meas ac gain MAX vm(out_ideal)");
     lines.push_back("meas ac fpeak MAX_AT vm(out_ideal)");
     lines.push_back("let edge = gain/sqrt(2)");
@@ -151,7 +151,7 @@ TEST(ToleranceSpice, CompensatedDesignsMeetTheirTargetsInNgspice)
         SCOPED_TRACE(c.targets.f0);
         const CompensationOutcome outcome = compensate_for_gbw(c.targets, c.capacitance, c.gbw);
         ASSERT_TRUE(outcome.ok()) << outcome.message;
-        const std::string output = run_ngspice(spice_netlist({ outcome.circuit, c.gbw, {} }));
+        const std::string output = run_ngspice(spice_netlist({ outcome.circuit, c.gbw, {} }).lines);
         std::smatch match;
         ASSERT_TRUE(std::regex_search(output, match, figures)) << output;
         const double f0 = std::stod(match[1]), q = std::stod(match[3]);
