@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -391,13 +390,11 @@ void SupplySimulationWindow::export_netlist_clicked()
         export_netlist({});
         return;
     }
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Supply Netlist"),
-        QDir::current().filePath(QStringLiteral("supply.cir")), QStringLiteral("SPICE netlists (*.cir)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".cir"), Qt::CaseInsensitive))
-        path += QStringLiteral(".cir");
-    export_netlist(path);
+    const QString path = common::choose_save_path(this,
+        { QStringLiteral("Export Supply Netlist"), QDir::current().filePath(QStringLiteral("supply.cir")),
+            QStringLiteral("SPICE netlists (*.cir)"), QStringLiteral("cir") });
+    if (!path.isEmpty())
+        export_netlist(path);
 }
 
 bool SupplySimulationWindow::export_netlist(const QString& path)
