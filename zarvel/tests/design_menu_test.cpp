@@ -460,7 +460,7 @@ TEST_F(DesignMenu, AnOpenResponseWindowSurvivesPartsBeyondTheirRange)
         else
             EXPECT_FALSE(series->isVisible()) << series->name().toStdString();
     }
-    response()->grab(); // lays the charts out and paints them
+    common::test_support::save_snapshot(*response(), "zarvel_frequency_response_no_circuit");
 
     type(worked_design);
     QTest::mouseClick(m_window.findChild<QPushButton*>("Command3"), Qt::LeftButton);
