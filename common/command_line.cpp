@@ -1,6 +1,8 @@
 #include "common/command_line.h"
 
 #include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <array>
 #include <cstdio>
 
@@ -168,6 +170,62 @@ std::optional<int> handle_command_line(int argc, char** argv, const QString& nam
     if (read)
         *read = std::move(outcome);
     return std::nullopt;
+}
+
+ProgramOption json_option()
+{
+    return { QStringLiteral("json"), {}, QStringLiteral("Print the results as one JSON object.") };
+}
+
+OptionTexts option_texts(const CommandLineOutcome& read)
+{
+    OptionTexts texts;
+    for (auto option = read.values.cbegin(); option != read.values.cend(); ++option)
+        texts[option.key().toStdString()] = option.value().toLocal8Bit().toStdString();
+    return texts;
+}
+
+PrintedAnswer printed_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator)
+{
+    auto qt
+        = [](const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); };
+    if (!answer.ok()) {
+        QString message = qt(answer.message).simplified();
+        if (answer.failure == AnswerFailure::Usage)
+            return { 2, {}, usage_error(name, message) };
+        return { 1, {}, name + QLatin1String(": ") + message + u'\n' };
+    }
+    QString out;
+    if (json) {
+        QJsonObject object;
+        for (const AnswerLine& line : answer.lines) {
+            QString text = qt(line.text);
+            if (!decimal_separator.empty())
+                text.replace(qt(decimal_separator), QStringLiteral("."));
+            bool number = false;
+            const double value = text.toDouble(&number);
+            object.insert(qt(line.name),
+                QJsonObject {
+                    { QStringLiteral("value"), number ? QJsonValue(value) : QJsonValue(qt(line.text)) },
+                    { QStringLiteral("unit"), qt(line.unit) } });
+        }
+        out = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    } else {
+        for (const AnswerLine& line : answer.lines)
+            out += qt(line.name) + u' ' + qt(line.text) + u' ' + qt(line.unit) + u'\n';
+    }
+    return { 0, out, {} };
+}
+
+int print_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator)
+{
+    PrintedAnswer printed = printed_answer(name, answer, json, decimal_separator);
+    std::fputs(printed.out_text.toLocal8Bit().constData(), stdout);
+    std::fputs(printed.err_text.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+    return printed.status;
 }
 
 } // namespace common

@@ -6,6 +6,8 @@
 // what they mean is the program's business.
 #pragma once
 
+#include "common/command_answer.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -81,5 +83,26 @@ std::optional<int> handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand = {});
 std::optional<int> handle_command_line(int argc, char** argv, const QString& name, const QString& summary,
     const CommandLineRules& rules, CommandLineOutcome* read = nullptr);
+
+// The options json_option() and the calculators' own take, as texts by name.
+ProgramOption json_option();
+OptionTexts option_texts(const CommandLineOutcome& read);
+
+// What a calculator prints for its answer: on standard output one line
+// "name text unit" for each result, or with json a JSON object of
+// {"name": {"value": number, "unit": unit}}; a failure's message goes to
+// standard error as one line after the program's name. The texts are read
+// with decimal_separator for the JSON numbers.
+struct PrintedAnswer {
+    int status { 0 };
+    QString out_text;
+    QString err_text;
+};
+PrintedAnswer printed_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator);
+// Prints it and gives the exit status: 0, 1 when the calculation failed, 2
+// for wrong usage.
+int print_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator);
 
 } // namespace common

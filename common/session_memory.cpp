@@ -231,11 +231,16 @@ void SessionMemory::report_problem(QWidget* window) const
         show_message(window, m_problem, {}, MessageButtons::Ok, MessageIcon::Stop);
 }
 
-int run_remembered(QWidget& window, RememberedWindow* remembered, SessionMemory& memory)
+int run_remembered(
+    QWidget& window, RememberedWindow* remembered, SessionMemory& memory, std::function<void()> then)
 {
     memory.restore(window, remembered);
     window.show();
-    QTimer::singleShot(0, &window, [&window, &memory] { memory.report_problem(&window); });
+    QTimer::singleShot(0, &window, [&window, &memory, then = std::move(then)] {
+        memory.report_problem(&window);
+        if (then)
+            then();
+    });
     const int status = QApplication::exec();
     memory.keep(window, remembered);
     return status;

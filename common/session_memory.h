@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -85,8 +86,10 @@ QRect place_on_screen(const QRect& window, const QList<QRect>& screens);
 FieldTexts field_texts(const QList<QLineEdit*>& fields);
 void restore_field_texts(const QList<QLineEdit*>& fields, const FieldTexts& texts);
 
-// Restores window, shows it, reports a settings file set aside, runs the
-// program and keeps the session when it ends. Returns the exit status.
-int run_remembered(QWidget& window, RememberedWindow* remembered, SessionMemory& memory);
+// Restores window, shows it, reports a settings file set aside, runs then
+// (opening a file named on the command line, say), runs the program and
+// keeps the session when it ends. Returns the exit status.
+int run_remembered(
+    QWidget& window, RememberedWindow* remembered, SessionMemory& memory, std::function<void()> then = {});
 
 } // namespace common
