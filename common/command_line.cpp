@@ -90,10 +90,10 @@ ProgramOption fresh_option()
 CommandLineOutcome read_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const Operand& operand)
 {
-    return read_command_line(arguments, name, summary, CommandLineRules { operand, {}, {} });
+    return read_program_command_line(arguments, name, summary, CommandLineRules { operand, {}, {} });
 }
 
-CommandLineOutcome read_command_line(
+CommandLineOutcome read_program_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const CommandLineRules& rules)
 {
     const Operand& operand = rules.operand;
@@ -155,13 +155,13 @@ QStringList argument_list(int argc, char** argv)
 std::optional<int> handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand)
 {
-    return handle_command_line(argc, argv, name, summary, CommandLineRules { operand, {}, {} });
+    return handle_program_command_line(argc, argv, name, summary, CommandLineRules { operand, {}, {} });
 }
 
-std::optional<int> handle_command_line(int argc, char** argv, const QString& name, const QString& summary,
-    const CommandLineRules& rules, CommandLineOutcome* read)
+std::optional<int> handle_program_command_line(int argc, char** argv, const QString& name,
+    const QString& summary, const CommandLineRules& rules, CommandLineOutcome* read)
 {
-    CommandLineOutcome outcome = read_command_line(argument_list(argc, argv), name, summary, rules);
+    CommandLineOutcome outcome = read_program_command_line(argument_list(argc, argv), name, summary, rules);
     std::fputs(outcome.out_text.toLocal8Bit().constData(), stdout);
     std::fputs(outcome.err_text.toLocal8Bit().constData(), stderr);
     std::fflush(stdout);

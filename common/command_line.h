@@ -70,7 +70,7 @@ struct CommandLineRules {
 // that is not an option on, every word is the operand's.
 CommandLineOutcome read_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const Operand& operand = {});
-CommandLineOutcome read_command_line(
+CommandLineOutcome read_program_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const CommandLineRules& rules);
 
 // The arguments of main() as texts.
@@ -81,8 +81,8 @@ QStringList argument_list(int argc, char** argv);
 // then read, when given, holds what was read.
 std::optional<int> handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand = {});
-std::optional<int> handle_command_line(int argc, char** argv, const QString& name, const QString& summary,
-    const CommandLineRules& rules, CommandLineOutcome* read = nullptr);
+std::optional<int> handle_program_command_line(int argc, char** argv, const QString& name,
+    const QString& summary, const CommandLineRules& rules, CommandLineOutcome* read = nullptr);
 
 // The options json_option() and the calculators' own take, as texts by name.
 ProgramOption json_option();

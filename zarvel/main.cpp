@@ -48,7 +48,7 @@ common::CommandLineRules command_line_rules()
 int main(int argc, char** argv)
 {
     common::CommandLineOutcome read;
-    if (auto status = common::handle_command_line(argc, argv, "zarvel",
+    if (auto status = common::handle_program_command_line(argc, argv, "zarvel",
             "Designs a multiple-feedback bandpass filter: resistors from frequency, gain and Q, and back.",
             command_line_rules(), &read))
         return *status;

@@ -145,7 +145,7 @@ TEST(CommandLine, AProgramsOwnOptionsAreReadAndDocumented)
             { QStringLiteral("json"), {}, QStringLiteral("Print JSON.") } },
         QStringLiteral("Exit status: 1 when the calculation fails.\n") };
     auto read_with = [&](const QStringList& words) {
-        return read_command_line(
+        return read_program_command_line(
             QStringList { QStringLiteral("zarvel") } + words, QStringLiteral("zarvel"), summary, rules);
     };
     CommandLineOutcome given = read_with({ "--freq", "4k7", "--json", "--fresh", "design.zrv" });
