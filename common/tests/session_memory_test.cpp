@@ -218,3 +218,30 @@ TEST(SessionMemory, AFileThatCannotBeSetAsideIsNeitherReadNorOverwritten)
     EXPECT_FALSE(memory.keep(window, &window));
     EXPECT_EQ(folder.read("small.conf"), "[window\n");
 }
+
+// The whole start and end of a program: restored, shown, the problem said
+// once, the file named on the command line opened, and the session kept
+// when the last window closes.
+TEST(SessionMemory, AProgramRunKeepsItsSessionWhenItsWindowCloses)
+{
+    TemporaryFolder folder;
+    folder.write("small.conf", "[fields]\nText1=typed before\n[window\n");
+    MessageRecorder recorder;
+    SessionMemory memory("small", settings_in(folder), SessionStart::Restore);
+    SmallWindow window;
+    bool opened = false;
+    const int status = run_remembered(window, &window, memory, [&] {
+        opened = window.isVisible();
+        window.field(1)->setText("typed now");
+        window.close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(recorder.count(), 1u);
+    // The damaged file's fields were not read.
+    EXPECT_TRUE(window.field(0)->text().isEmpty());
+    SessionMemory next("small", settings_in(folder), SessionStart::Restore);
+    SmallWindow again;
+    next.restore(again, &again);
+    EXPECT_EQ(again.field(1)->text(), "typed now");
+}
