@@ -63,7 +63,8 @@ DesignOutcome load_design(const std::string& path, const DesignKind& kind)
         const bool known = std::find(kind.keys.begin(), kind.keys.end(), key) != kind.keys.end();
         const bool repeated
             = std::any_of(found.begin(), found.end(), [&](const auto& v) { return v.first == key; });
-        if (equals == std::string::npos || !known || repeated)
+        // A lone CR cannot come from a field, and a save would cut the text there.
+        if (equals == std::string::npos || !known || repeated || line.find('\r') != std::string::npos)
             return refused(DesignFailure::Damaged,
                 "Line " + std::to_string(i + 1) + " of " + path + " (\"" + line.substr(0, 40)
                     + "\") is not a value this program knows, so the file was not opened.");
