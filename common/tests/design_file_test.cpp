@@ -50,7 +50,8 @@ TEST(DesignFile, AFileOfAnotherKindOrVersionIsRefusedSayingWhy)
         { "an unknown key", "zarvel design 1\nfreq=1\nvref=5\n", DesignFailure::Damaged, "Line 3" },
         { "a line without a value", "zarvel design 1\nfreq\n", DesignFailure::Damaged, "Line 2" },
         { "a key given twice", "zarvel design 1\nq=1\nq=2\n", DesignFailure::Damaged, "Line 3" },
-        { "a carriage return inside a line", "zarvel design 1\r\nq=1\r2\r\n", DesignFailure::Damaged, "Line 2" },
+        { "a carriage return inside a line", "zarvel design 1\r\nq=1\r2\r\n", DesignFailure::Damaged,
+            "Line 2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

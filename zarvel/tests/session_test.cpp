@@ -259,7 +259,8 @@ TEST_F(Session, ACommandLineThatFailsSaysWhatTheWindowSays)
     type(window, 3, "10");
     click(window, "Command1");
     ASSERT_EQ(m_messages.count(), 1u);
-    ProgramRun failed = run_zarvel({ "--freq", "-1", "--gain", "", "--q", "5", "--cap", "10", "--json" }, config);
+    ProgramRun failed
+        = run_zarvel({ "--freq", "-1", "--gain", "", "--q", "5", "--cap", "10", "--json" }, config);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, "zarvel: " + m_messages.last().text + "\n");
     EXPECT_TRUE(failed.out.isEmpty());
