@@ -22,14 +22,19 @@ common::CommandLineRules command_line_rules()
                 "Calculate the transformer in the data file FILE (.tra) and print the results, without a window.") },
         common::json_option(), common::fresh_option()
     };
-    rules.epilogue = QStringLiteral(
-        "Without a window:\n"
-        "  transformer --calculate FILE.tra [--json]\n"
-        "loads the file as File > Load does, presses Calculate and prints each result field as one line\n"
-        "\"name value unit\" (for example \"loaded_voltage 49.56 Vrms\"), or with --json one JSON object\n"
-        "{\"name\": {\"value\": number, \"unit\": \"unit\"}}. A file that cannot be loaded or a calculation\n"
-        "that fails prints the window's message on standard error and ends with status 1; wrong usage ends\n"
-        "with status 2.\n");
+    QStringList names;
+    for (const transformer::ResultName& result : transformer::result_names)
+        names << QStringLiteral("%1 (%2)").arg(QLatin1String(result.name), QLatin1String(result.unit));
+    rules.epilogue
+        = QStringLiteral(
+              "Without a window:\n"
+              "  transformer --calculate FILE.tra [--json]\n"
+              "loads the file as File > Load does, presses Calculate and prints each result field as one line\n"
+              "\"name value unit\" (for example \"loaded_voltage 51.09 Vrms\"), or with --json one JSON object\n"
+              "{\"name\": {\"value\": number, \"unit\": \"unit\"}}. A file that cannot be loaded or a calculation\n"
+              "that fails prints the window's message on standard error and ends with status 1; wrong usage ends\n"
+              "with status 2. The results, in their order:\n")
+        + names.join(QStringLiteral(", ")) + u'\n';
     return rules;
 }
 
