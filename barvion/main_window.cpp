@@ -1,10 +1,12 @@
 #include "barvion/main_window.h"
 
+#include "barvion/bar_design.h"
 #include "barvion/chip_diagram.h"
 #include "barvion/preferred_pair.h"
 #include "barvion/website.h"
 #include "common/desktop.h"
 #include "common/widgets/controls.h"
+#include "common/widgets/design_files.h"
 #include "common/widgets/link_label.h"
 
 #include <QGridLayout>
@@ -21,6 +23,7 @@ namespace barvion {
 namespace {
 
 const QString link_caption = QStringLiteral(" Vandra");
+const QString window_title = QStringLiteral("Barvion Calculator");
 
 using common::make_label;
 
@@ -33,7 +36,7 @@ QLineEdit* make_field(QWidget* parent, const QString& name, BarField which)
     return field;
 }
 
-QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption)
+QPushButton* make_calculate_button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* button = common::make_button(parent, name, caption);
     button->setMinimumWidth(120);
@@ -49,14 +52,16 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     , m_starter(starter)
 {
     setObjectName("Form1");
-    setWindowTitle("Barvion Calculator");
+    setWindowTitle(window_title);
 
     m_text1 = make_field(this, "Text1", BarField::Text1);
     m_text2 = make_field(this, "Text2", BarField::Text2);
     m_text3 = make_field(this, "Text3", BarField::Text3);
     m_text4 = make_field(this, "Text4", BarField::Text4);
-    auto* command1 = make_button(this, "Command1", "Calculate &Ideal");
-    auto* command2 = make_button(this, "Command2", "Calculate &Actual");
+    auto* command1 = make_calculate_button(this, "Command1", "Calculate &Ideal");
+    auto* command2 = make_calculate_button(this, "Command2", "Calculate &Actual");
+    for (size_t i = 0; i < field_names.size(); ++i)
+        connect(field(field_names[i].field), &QLineEdit::textEdited, this, [this, i] { m_typed[i] = true; });
     connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
     connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
     // Enter in a field presses the button of its side.
@@ -155,6 +160,7 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     m_menu_bar = new QMenuBar(this);
     m_menu_bar->setObjectName("menu_bar");
     window->setMenuBar(m_menu_bar);
+    build_file_menu();
     build_menus();
 
     // The instruction text wraps, and the layout's own minimum leaves that
@@ -170,6 +176,75 @@ MainWindow::~MainWindow()
     delete m_find_pairs.data();
     delete m_tolerance.data();
 }
+
+void MainWindow::build_file_menu()
+{
+    QMenu* file = m_menu_bar->addMenu("&File");
+    file->setObjectName("file");
+    m_files = std::make_unique<common::DesignFiles>(*this, *file,
+        common::DesignFileRules { design_kind(), "brv", "barvion designs", window_title },
+        common::DesignFiles::Fields { [this] { return design_texts(); },
+            [this](const common::DesignValues& values) { set_design_texts(values); },
+            [this] { file_new_click(); } });
+    file->addSeparator();
+    QAction* file_exit = file->addAction("E&xit", this, &QWidget::close);
+    file_exit->setObjectName("file_exit");
+    file_exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void MainWindow::file_new_click()
+{
+    form_load();
+    m_label5->clear();
+    m_typed = {};
+    m_text1->setFocus();
+}
+
+common::DesignValues MainWindow::design_texts() const
+{
+    common::DesignValues values;
+    for (const FieldName& name : field_names)
+        values.emplace_back(name.key, common::to_text(field(name.field)->text()));
+    return values;
+}
+
+void MainWindow::set_design_texts(const common::DesignValues& values)
+{
+    m_label5->clear();
+    for (size_t i = 0; i < field_names.size(); ++i) {
+        QLineEdit* text = field(field_names[i].field);
+        text->setText(common::to_qt(common::design_value(values, field_names[i].key)));
+        text->setCursorPosition(0);
+        m_typed[i] = true;
+    }
+}
+
+common::FieldTexts MainWindow::typed_fields() const
+{
+    common::FieldTexts texts;
+    for (size_t i = 0; i < field_names.size(); ++i)
+        if (m_typed[i])
+            texts.emplace_back(
+                field(field_names[i].field)->objectName(), field(field_names[i].field)->text());
+    return texts;
+}
+
+void MainWindow::restore_fields(const common::FieldTexts& texts)
+{
+    for (size_t i = 0; i < field_names.size(); ++i) {
+        QLineEdit* text = field(field_names[i].field);
+        for (const auto& [name, value] : texts)
+            if (name == text->objectName()) {
+                text->setText(value);
+                text->setCursorPosition(0);
+                m_typed[i] = true;
+            }
+    }
+}
+
+QStringList MainWindow::recent_files() const { return m_files->recent().files(); }
+
+void MainWindow::set_recent_files(const QStringList& files) { m_files->recent().set_files(files); }
 
 void MainWindow::form_load()
 {
@@ -235,17 +310,16 @@ bool MainWindow::calculate(BarOutcome (*calculation)(BarFields&, std::string_vie
         to_text(m_text4->text()) };
     const BarOutcome outcome = calculation(fields, common::locale_decimal_separator());
 
-    // Only the fields the calculation wrote change.
-    auto show = [](QLineEdit* field, const std::string& text) {
-        if (to_text(field->text()) != text) {
-            field->setText(common::to_qt(text));
-            field->setCursorPosition(0);
+    // Only the fields the calculation wrote change; what it wrote is a result.
+    for (size_t i = 0; i < field_names.size(); ++i) {
+        QLineEdit* shown = field(field_names[i].field);
+        const std::string& text = field_text(fields, field_names[i].field);
+        if (to_text(shown->text()) != text) {
+            shown->setText(common::to_qt(text));
+            shown->setCursorPosition(0);
+            m_typed[i] = false;
         }
-    };
-    show(m_text1, fields.text1);
-    show(m_text2, fields.text2);
-    show(m_text3, fields.text3);
-    show(m_text4, fields.text4);
+    }
 
     if (!outcome.ok()) {
         common::show_message(this, common::to_qt(outcome.message));

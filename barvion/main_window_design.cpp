@@ -64,6 +64,8 @@ void MainWindow::use_pair(const PairSet& pair)
     const std::string separator = common::locale_decimal_separator();
     m_text3->setText(common::to_qt(common::general_text(pair.r1, separator)));
     m_text4->setText(common::to_qt(common::general_text(pair.r2, separator)));
+    // Resistors a search chose are results, not what the user typed.
+    m_typed[2] = m_typed[3] = false;
     command2_click();
 }
 

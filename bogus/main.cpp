@@ -3,14 +3,17 @@
 #include "common/command_line.h"
 #include "common/desktop.h"
 #include "common/program_identity.h"
+#include "common/session_memory.h"
 #include "common/user_folders.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    if (auto status = common::handle_command_line(argc, argv, "bogus",
-            "Writes HTML pages of nonsense text and invented mail addresses, to feed address harvesters."))
+    common::CommandLineOutcome read;
+    if (auto status = common::handle_program_command_line(argc, argv, "bogus",
+            "Writes HTML pages of nonsense text and invented mail addresses, to feed address harvesters.",
+            { {}, { common::fresh_option() }, {} }, &read))
         return *status;
     QApplication app(argc, argv);
     common::identify_program("bogus");
@@ -19,6 +22,7 @@ int main(int argc, char* argv[])
     // application may carry; a relative XDG_DATA_HOME is ignored.
     bogus::MainWindow window(
         bogus::choose_folders(common::program_dir(), common::data_home(), bogus::folder_writable));
-    window.show();
-    return QApplication::exec();
+    common::SessionMemory memory(
+        "bogus", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
+    return common::run_remembered(window, &window, memory);
 }

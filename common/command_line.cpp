@@ -1,6 +1,8 @@
 #include "common/command_line.h"
 
 #include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <array>
 #include <cstdio>
 
@@ -59,6 +61,16 @@ QString qt_options_help()
     return text;
 }
 
+CommandLineOutcome exit_with(int status, const QString& out_text, const QString& err_text)
+{
+    CommandLineOutcome outcome;
+    outcome.action = CommandLineAction::Exit;
+    outcome.status = status;
+    outcome.out_text = out_text;
+    outcome.err_text = err_text;
+    return outcome;
+}
+
 QString usage_error(const QString& name, const QString& message)
 {
     return name + QLatin1String(": ") + message + QLatin1String(" Try '") + name
@@ -69,9 +81,22 @@ QString usage_error(const QString& name, const QString& message)
 
 QString suite_version() { return QStringLiteral(SUITE_VERSION); }
 
+ProgramOption fresh_option()
+{
+    return { QStringLiteral("fresh"), {},
+        QStringLiteral("Start without restoring the last session (window place, fields, recent files).") };
+}
+
 CommandLineOutcome read_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const Operand& operand)
 {
+    return read_program_command_line(arguments, name, summary, CommandLineRules { operand, {}, {} });
+}
+
+CommandLineOutcome read_program_command_line(
+    const QStringList& arguments, const QString& name, const QString& summary, const CommandLineRules& rules)
+{
+    const Operand& operand = rules.operand;
     QCommandLineParser parser;
     parser.setApplicationDescription(summary);
     bool takes_operand = !operand.syntax.isEmpty();
@@ -79,10 +104,12 @@ CommandLineOutcome read_command_line(
         parser.addPositionalArgument(operand.syntax, operand.help);
         parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     }
+    for (const ProgramOption& option : rules.options)
+        parser.addOption(QCommandLineOption(option.name, option.help, option.value_name));
     QCommandLineOption help_option = parser.addHelpOption();
     QCommandLineOption version_option = parser.addVersionOption();
     if (!parser.parse(without_qt_options(arguments)))
-        return { CommandLineAction::Exit, 2, {}, usage_error(name, parser.errorText()) };
+        return exit_with(2, {}, usage_error(name, parser.errorText()));
 
     bool help_all = parser.isSet(QStringLiteral("help-all"));
     if (parser.isSet(help_option) || help_all) {
@@ -93,36 +120,112 @@ CommandLineOutcome read_command_line(
         if (takes_operand)
             usage += u' ' + operand.syntax;
         text.replace(0, text.indexOf(u'\n'), usage);
+        if (!rules.epilogue.isEmpty())
+            text += u'\n' + rules.epilogue;
         if (help_all)
             text += qt_options_help();
         else
             text += QLatin1String(
                 "\nQt's own options, such as -platform NAME and -style NAME, are taken too.\n");
-        return { CommandLineAction::Exit, 0, text, {} };
+        return exit_with(0, text, {});
     }
     if (parser.isSet(version_option))
-        return { CommandLineAction::Exit, 0, name + u' ' + suite_version() + u'\n', {} };
+        return exit_with(0, name + u' ' + suite_version() + u'\n', {});
     if (!takes_operand && !parser.positionalArguments().isEmpty()) {
         QString message = QLatin1String("Unexpected argument '") + parser.positionalArguments().first()
             + QLatin1String("'.");
-        return { CommandLineAction::Exit, 2, {}, usage_error(name, message) };
+        return exit_with(2, {}, usage_error(name, message));
     }
-    return {};
+    CommandLineOutcome outcome;
+    for (const ProgramOption& option : rules.options)
+        if (parser.isSet(option.name))
+            outcome.values.insert(option.name, parser.value(option.name));
+    outcome.operands = parser.positionalArguments();
+    return outcome;
+}
+
+QStringList argument_list(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 std::optional<int> handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments += QString::fromLocal8Bit(argv[i]);
-    CommandLineOutcome outcome = read_command_line(arguments, name, summary, operand);
+    return handle_program_command_line(argc, argv, name, summary, CommandLineRules { operand, {}, {} });
+}
+
+std::optional<int> handle_program_command_line(int argc, char** argv, const QString& name,
+    const QString& summary, const CommandLineRules& rules, CommandLineOutcome* read)
+{
+    CommandLineOutcome outcome = read_program_command_line(argument_list(argc, argv), name, summary, rules);
     std::fputs(outcome.out_text.toLocal8Bit().constData(), stdout);
     std::fputs(outcome.err_text.toLocal8Bit().constData(), stderr);
     std::fflush(stdout);
     if (outcome.action == CommandLineAction::Exit)
         return outcome.status;
+    if (read)
+        *read = std::move(outcome);
     return std::nullopt;
+}
+
+ProgramOption json_option()
+{
+    return { QStringLiteral("json"), {}, QStringLiteral("Print the results as one JSON object.") };
+}
+
+OptionTexts option_texts(const CommandLineOutcome& read)
+{
+    OptionTexts texts;
+    for (auto option = read.values.cbegin(); option != read.values.cend(); ++option)
+        texts[option.key().toStdString()] = option.value().toLocal8Bit().toStdString();
+    return texts;
+}
+
+PrintedAnswer printed_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator)
+{
+    auto qt
+        = [](const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); };
+    if (!answer.ok()) {
+        QString message = qt(answer.message).simplified();
+        if (answer.failure == AnswerFailure::Usage)
+            return { 2, {}, usage_error(name, message) };
+        return { 1, {}, name + QLatin1String(": ") + message + u'\n' };
+    }
+    QString out;
+    if (json) {
+        QJsonObject object;
+        for (const AnswerLine& line : answer.lines) {
+            QString text = qt(line.text);
+            if (!decimal_separator.empty())
+                text.replace(qt(decimal_separator), QStringLiteral("."));
+            bool number = false;
+            const double value = text.toDouble(&number);
+            object.insert(qt(line.name),
+                QJsonObject {
+                    { QStringLiteral("value"), number ? QJsonValue(value) : QJsonValue(qt(line.text)) },
+                    { QStringLiteral("unit"), qt(line.unit) } });
+        }
+        out = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    } else {
+        for (const AnswerLine& line : answer.lines)
+            out += qt(line.name) + u' ' + qt(line.text) + u' ' + qt(line.unit) + u'\n';
+    }
+    return { 0, out, {} };
+}
+
+int print_answer(
+    const QString& name, const CommandAnswer& answer, bool json, const std::string& decimal_separator)
+{
+    PrintedAnswer printed = printed_answer(name, answer, json, decimal_separator);
+    std::fputs(printed.out_text.toLocal8Bit().constData(), stdout);
+    std::fputs(printed.err_text.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+    return printed.status;
 }
 
 } // namespace common

@@ -5,6 +5,7 @@
 #include "common/command_line.h"
 #include "common/desktop.h"
 #include "common/program_identity.h"
+#include "common/session_memory.h"
 #include "tobrin/folder_lock.h"
 #include "tobrin/main_window.h"
 
@@ -13,14 +14,17 @@
 
 int main(int argc, char** argv)
 {
-    if (auto status = common::handle_command_line(argc, argv, "tobrin",
-            "A scheduler for ten jobs that starts programs on time and logs the ones that fail."))
+    common::CommandLineOutcome read;
+    if (auto status = common::handle_program_command_line(argc, argv, "tobrin",
+            "A scheduler for ten jobs that starts programs on time and logs the ones that fail.",
+            { {}, { common::fresh_option() }, {} }, &read))
         return *status;
     QApplication application(argc, argv);
     common::identify_program("tobrin");
     QLockFile lock(tobrin::lock_file_name);
     if (const std::optional<QString> refusal = tobrin::take_folder_lock(lock)) {
-        common::show_message(nullptr, *refusal, "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
+        common::show_message(
+            nullptr, *refusal, "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
         return 1;
     }
     common::SystemClock clock;
@@ -28,6 +32,8 @@ int main(int argc, char** argv)
     tobrin::MainWindow window(clock, runner);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         window.use_tray();
-    window.show();
-    return QApplication::exec();
+    // Only the window's place is kept: the jobs have their own file.
+    common::SessionMemory memory(
+        "tobrin", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
+    return common::run_remembered(window, nullptr, memory);
 }

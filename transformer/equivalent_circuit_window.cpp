@@ -216,6 +216,9 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     setFixedWidth(680);
 }
 
-void EquivalentCircuitWindow::hot_spot_mouse_move(int index) { m_label9->setText(hot_spot_texts().at(index)); }
+void EquivalentCircuitWindow::hot_spot_mouse_move(int index)
+{
+    m_label9->setText(hot_spot_texts().at(index));
+}
 
 } // namespace transformer

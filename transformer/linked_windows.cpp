@@ -9,6 +9,7 @@
 #include "transformer/test_circuits_window.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <initializer_list>
 
 using common::to_qt;
@@ -65,6 +66,18 @@ void LinkedWindows::close_side_windows()
     for (QWidget* side : std::initializer_list<QWidget*> { m_form2, m_form4, m_form5 })
         if (side)
             side->close();
+}
+
+void MainWindowFields::remember_file(const std::string& path) { m_window.remember_file(to_qt(path)); }
+
+bool LinkedWindows::open_data_file(const QString& path)
+{
+    const std::string name = to_text(QFileInfo(path).fileName());
+    if (auto failure = load_data_into(m_fields, to_text(path), name)) {
+        common::show_message(&m_window, to_qt(*failure), QStringLiteral("transformer"));
+        return false;
+    }
+    return true;
 }
 
 void LinkedWindows::show_select_file(FileMode mode)

@@ -31,6 +31,7 @@ public:
     // fails the load and leaves Text24 as it was.
     bool refresh_equivalent_load() override;
     void set_caption(const QString& caption) override;
+    void remember_file(const std::string& path) override;
 
 private:
     MainWindow& m_window;
@@ -46,6 +47,9 @@ public:
 
     // Select File, loading into the fields or saving them as mode says.
     void show_select_file(FileMode mode);
+    // Loads the data file at path into the fields, as Select File does; a
+    // message and false when it cannot.
+    bool open_data_file(const QString& path);
     void show_equivalent_circuit();
     void show_test_circuits();
     void show_help();

@@ -3,6 +3,7 @@
 #include "common/desktop.h"
 #include "common/number_text.h"
 #include "common/widgets/controls.h"
+#include "common/widgets/recent_files.h"
 #include "transformer/field_help_panel.h"
 #include "transformer/load_curve_window.h"
 #include "transformer/supply_simulation_window.h"
@@ -170,10 +171,13 @@ void MainWindow::build_menus()
         connect(item, &QAction::triggered, this, handler);
         return item;
     };
+    QAction* file_new = add(file, "file_new", tr("&New"), &MainWindow::file_new_click);
     QAction* file_load
         = add(file, "file_load", tr("&Load"), [this] { m_links.show_select_file(FileMode::Load); });
     QAction* file_save
         = add(file, "file_save", tr("&Save"), [this] { m_links.show_select_file(FileMode::Save); });
+    m_recent = std::make_unique<common::RecentFiles>(
+        *this, *file, [this](const QString& path) { open_data_file(path); });
     add(file, "file_save_pdf", tr("Save &as PDF..."), &MainWindow::file_save_pdf_click);
     // The circuit of the last supply simulation; the Supply Simulation window
     // holds it and offers the same item.
@@ -182,6 +186,7 @@ void MainWindow::build_menus()
     QAction* file_print = add(file, "file_print", tr("&Print"), &MainWindow::file_print_click);
     QAction* file_exit = add(file, "file_exit", tr("E&xit"), &MainWindow::command3_click);
     // The same keys on every desktop, whatever its own bindings say.
+    file_new->setShortcut(Qt::CTRL | Qt::Key_N);
     file_load->setShortcut(Qt::CTRL | Qt::Key_O);
     file_save->setShortcut(Qt::CTRL | Qt::Key_S);
     file_print->setShortcut(Qt::CTRL | Qt::Key_P);
@@ -469,6 +474,44 @@ void MainWindow::command2_click()
 }
 
 void MainWindow::command3_click() { common::end_program(); }
+
+void MainWindow::file_new_click()
+{
+    command2_click();
+    set_mains(common::ByteText(mains_settings[0]));
+    m_text[1]->setFocus();
+}
+
+common::FieldTexts MainWindow::typed_fields() const
+{
+    common::FieldTexts texts;
+    for (int n = 1; n <= data_field_count; ++n)
+        texts.emplace_back(m_text[n]->objectName(), m_text[n]->text());
+    texts.emplace_back(m_combo1->objectName(), m_combo1->currentText());
+    return texts;
+}
+
+void MainWindow::restore_fields(const common::FieldTexts& texts)
+{
+    for (const auto& [name, text] : texts) {
+        if (name == m_combo1->objectName())
+            set_mains(common::ByteText(to_text(text)));
+        for (int n = 1; n <= data_field_count; ++n)
+            if (name == m_text[n]->objectName())
+                show_value(m_text[n], text);
+    }
+    // As after a load: the record follows the restored rated voltage and load current.
+    text4_lost_focus();
+    text8_lost_focus();
+}
+
+QStringList MainWindow::recent_files() const { return m_recent->files(); }
+
+void MainWindow::set_recent_files(const QStringList& files) { m_recent->set_files(files); }
+
+bool MainWindow::open_data_file(const QString& path) { return m_links.open_data_file(path); }
+
+void MainWindow::remember_file(const QString& path) { m_recent->add(path); }
 
 void MainWindow::command4_click()
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/byte_text.h"
+#include "common/session_memory.h"
 #include "transformer/linked_windows.h"
 #include "transformer/model.h"
 #include "transformer/results_text.h"
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace common {
+class RecentFiles;
+}
+
 namespace transformer {
 
 class FieldHelpPanel;
@@ -28,12 +34,25 @@ class LoadCurveWindow;
 class SupplySimulationWindow;
 struct Calculation;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, public common::RememberedWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Text1 to Text9 and the mains setting, and the recent data files, kept
+    // between sessions.
+    common::FieldTexts typed_fields() const override;
+    void restore_fields(const common::FieldTexts& texts) override;
+    QStringList recent_files() const override;
+    void set_recent_files(const QStringList& files) override;
+    // Loads a data file as Select File does (File > Recent, a file named on
+    // the command line); a message and false when it cannot.
+    bool open_data_file(const QString& path);
+    // A data file was loaded or saved.
+    void remember_file(const QString& path);
+    void file_new_click();
 
     static QString window_title(); // "Vandra Transformer Calculator"
     static QString default_instructions(); // the text Label42 starts with
@@ -108,6 +127,7 @@ private:
     QPointer<SupplySimulationWindow> m_supply_window;
     QAction* m_reading_mark[10] {}; // Text1 to Text9 at their numbers
     LinkedWindows m_links { *this };
+    std::unique_ptr<common::RecentFiles> m_recent;
 
     QLineEdit* m_text[26] {}; // Text1 to Text25 at their numbers
     QComboBox* m_combo1 { nullptr };

@@ -24,7 +24,8 @@ constexpr int path_role = Qt::UserRole;
 
 } // namespace
 
-SelectFileWindow::SelectFileWindow(DataFileFields& fields, const FileMode& mode, const QString& folder, QWidget* parent)
+SelectFileWindow::SelectFileWindow(
+    DataFileFields& fields, const FileMode& mode, const QString& folder, QWidget* parent)
     : QDialog(parent)
     , m_fields(fields)
     , m_mode(mode)
@@ -195,17 +196,29 @@ void SelectFileWindow::do_it_click()
             return fail(saved.message);
     }
     if (m_mode == FileMode::Load) {
-        const LoadedData loaded = load_data_file(path);
-        for (size_t i = 0; i < loaded.fields.size(); ++i)
-            m_fields.set_input_text(int(i), loaded.fields[i]);
-        if (!loaded.ok())
-            return fail(loaded.message);
-        m_fields.set_mains_text(*loaded.mains);
-        if (!m_fields.refresh_equivalent_load())
-            return fail();
+        if (auto failure = load_data_into(m_fields, path, name))
+            return fail(*failure);
+    } else {
+        m_fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
+        m_fields.remember_file(path);
     }
-    m_fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
     close();
+}
+
+std::optional<std::string> load_data_into(
+    DataFileFields& fields, const std::string& path, const std::string& name)
+{
+    const LoadedData loaded = load_data_file(path);
+    for (size_t i = 0; i < loaded.fields.size(); ++i)
+        fields.set_input_text(int(i), loaded.fields[i]);
+    if (!loaded.ok())
+        return loaded.message;
+    fields.set_mains_text(*loaded.mains);
+    if (!fields.refresh_equivalent_load())
+        return std::string(data_file_error);
+    fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
+    fields.remember_file(path);
+    return std::nullopt;
 }
 
 void SelectFileWindow::fail(const std::string& message)

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -33,12 +34,19 @@ public:
     // loaded, into the model and its field; false when it cannot be computed.
     virtual bool refresh_equivalent_load() = 0;
     virtual void set_caption(const QString& caption) = 0;
+    // A file was loaded or saved, at path: for File > Recent.
+    virtual void remember_file(const std::string&) { }
 };
+
+// Loads the data file at path into fields as Do It does, setting the caption
+// to its name; the message to show when it fails, nothing when it worked.
+std::optional<std::string> load_data_into(
+    DataFileFields& fields, const std::string& path, const std::string& name);
 
 class SelectFileWindow final : public QDialog {
 public:
-    SelectFileWindow(DataFileFields& fields, const FileMode& mode, const QString& folder = QDir::currentPath(),
-        QWidget* parent = nullptr);
+    SelectFileWindow(DataFileFields& fields, const FileMode& mode,
+        const QString& folder = QDir::currentPath(), QWidget* parent = nullptr);
 
     // True when the file FName can be opened for reading.
     static bool Exist(const QString& FName);

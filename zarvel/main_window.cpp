@@ -2,7 +2,9 @@
 
 #include "common/desktop.h"
 #include "common/text_file.h"
+#include "common/widgets/design_files.h"
 #include "common/widgets/maker_logo.h"
+#include "zarvel/filter_design.h"
 #include "zarvel/filter_equations.h"
 #include "zarvel/maker.h"
 #include "zarvel/parts.h"
@@ -95,6 +97,12 @@ void MainWindow::build_menus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("file");
+    m_files = std::make_unique<common::DesignFiles>(*this, *file,
+        common::DesignFileRules { design_kind(), "zrv", "zarvel designs", program_title },
+        common::DesignFiles::Fields { [this] { return design_texts(); },
+            [this](const common::DesignValues& values) { set_design_texts(values); },
+            [this] { file_new_click(); } });
+    file->addSeparator();
     QAction* file_exit = file->addAction("E&xit", this, &MainWindow::command2_click);
     file_exit->setObjectName("file_exit");
     // Ctrl+Q as written: the platform's standard Quit key is empty where no
@@ -186,6 +194,7 @@ void MainWindow::build_controls()
         rows->addWidget(m_text1[i], row, column + 1);
         QLineEdit* field = m_text1[i];
         common::on_event(field, QEvent::MouseButtonDblClick, [field] { field->clear(); });
+        connect(field, &QLineEdit::textEdited, this, [this, i] { m_typed[i] = true; });
         // Enter runs the calculation of the field's side: the design inputs
         // (frequency, gain, Q and capacitance) Calculate R, the resistors Calculate F.
         connect(field, &QLineEdit::returnPressed, this,
@@ -309,8 +318,10 @@ bool MainWindow::show_outcome(const FilterOutcome& outcome, size_t first)
         common::show_message(this, common::to_qt(outcome.message), program_title);
         return false;
     }
-    for (size_t i = 0; i < outcome.results.size(); ++i)
+    for (size_t i = 0; i < outcome.results.size(); ++i) {
         m_text1[first + i]->setText(common::to_qt(outcome.results[i]));
+        m_typed[first + i] = false;
+    }
     return true;
 }
 
@@ -358,6 +369,55 @@ void MainWindow::command4_click()
         field->clear();
     m_text1[0]->setFocus();
 }
+
+void MainWindow::file_new_click()
+{
+    command4_click();
+    m_typed = {};
+}
+
+common::DesignValues MainWindow::design_texts() const
+{
+    common::DesignValues values;
+    for (size_t i = 0; i < m_text1.size(); ++i)
+        values.emplace_back(field_names[i].key, field_text(i));
+    return values;
+}
+
+void MainWindow::set_design_texts(const common::DesignValues& values)
+{
+    for (size_t i = 0; i < m_text1.size(); ++i) {
+        m_text1[i]->setText(common::to_qt(common::design_value(values, field_names[i].key)));
+        m_text1[i]->setCursorPosition(0);
+        m_typed[i] = true;
+    }
+    m_label6->setText(snap_hint);
+    update_response();
+}
+
+common::FieldTexts MainWindow::typed_fields() const
+{
+    common::FieldTexts texts;
+    for (size_t i = 0; i < m_text1.size(); ++i)
+        if (m_typed[i])
+            texts.emplace_back(m_text1[i]->objectName(), m_text1[i]->text());
+    return texts;
+}
+
+void MainWindow::restore_fields(const common::FieldTexts& texts)
+{
+    for (size_t i = 0; i < m_text1.size(); ++i)
+        for (const auto& [name, text] : texts)
+            if (name == m_text1[i]->objectName()) {
+                m_text1[i]->setText(text);
+                m_text1[i]->setCursorPosition(0);
+                m_typed[i] = true;
+            }
+}
+
+QStringList MainWindow::recent_files() const { return m_files->recent().files(); }
+
+void MainWindow::set_recent_files(const QStringList& files) { m_files->recent().set_files(files); }
 
 void MainWindow::command2_click()
 {
@@ -412,8 +472,10 @@ void MainWindow::design_snap_click(common::ESeries series)
     std::array<std::optional<double>, 3> asked;
     for (size_t i = 0; i < asked.size(); ++i)
         asked[i] = field_number(field_text(i), i, separator);
-    for (size_t i = 0; i < snap.texts.size(); ++i)
+    for (size_t i = 0; i < snap.texts.size(); ++i) {
         m_text1[4 + i]->setText(common::to_qt(snap.texts[i]));
+        m_typed[4 + i] = false;
+    }
 
     std::vector<BuiltFigure> figures;
     if (calculate_filter()) {

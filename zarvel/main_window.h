@@ -3,7 +3,9 @@
 // reads and writes its fields; the arithmetic is in filter_equations.
 #pragma once
 
+#include "common/design_file.h"
 #include "common/preferred_values.h"
+#include "common/session_memory.h"
 #include "zarvel/about_window.h"
 #include "zarvel/filter_response.h"
 #include "zarvel/find_parts_window.h"
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -23,6 +26,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace common {
+class DesignFiles;
 class MakerLogo;
 }
 
@@ -31,10 +35,19 @@ namespace zarvel {
 struct FilterOutcome;
 class SchematicPicture;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, public common::RememberedWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The fields the user typed (not those a calculation wrote), and the
+    // recent design files, kept between sessions.
+    common::FieldTexts typed_fields() const override;
+    void restore_fields(const common::FieldTexts& texts) override;
+    QStringList recent_files() const override;
+    void set_recent_files(const QStringList& files) override;
+    // File > New, Open..., Save, Save As... and Recent.
+    common::DesignFiles& design_files() { return *m_files; }
 
     static QString initial_help_text();
 
@@ -65,6 +78,9 @@ private:
     void compensate_clicked();
     void use_part_set(const PartSet& set);
     std::optional<PartTargets> targets_or_message(const QString& action);
+    void file_new_click();
+    common::DesignValues design_texts() const;
+    void set_design_texts(const common::DesignValues& values);
     template <typename Window> Window* place_over_me(Window* window);
 
     // Shows the outcome's message, or writes its three results from first.
@@ -79,6 +95,9 @@ private:
     void set_help_on_hover(QWidget* control, const QString& text);
 
     std::array<QLineEdit*, 7> m_text1 {};
+    // Whether each field's text was typed (or opened) rather than written
+    // by a calculation or a snap.
+    std::array<bool, 7> m_typed {};
     std::array<QLabel*, 7> m_label1 {};
     QLabel* m_label2 { nullptr };
     QLabel* m_label3 { nullptr };
@@ -98,6 +117,7 @@ private:
 
     double m_gbw { 1e6 }; // Hz, the op-amp of the response window and the netlist
     SavePathChooser m_choose_save_path;
+    std::unique_ptr<common::DesignFiles> m_files;
 
     QPointer<OctavesWindow> m_octaves;
     QPointer<PreferredWindow> m_preferred;

@@ -53,8 +53,10 @@ void MainWindow::use_part_set(const PartSet& set)
 {
     const std::string separator = common::locale_decimal_separator();
     const double values[4] = { set.capacitance, set.r1, set.r2, set.r3 };
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
         m_text1[3 + i]->setText(common::to_qt(common::general_text(values[i], separator)));
+        m_typed[3 + i] = false;
+    }
     m_label6->setText(
         common::to_qt("Find Parts set: errors of Freq " + percent_error(1 + set.f0_error, 1, separator)
             + ", Gain " + percent_error(1 + set.gain_error, 1, separator) + ", Q "
@@ -109,8 +111,10 @@ void MainWindow::compensate_clicked()
             asker, question, program_title, common::MessageButtons::YesNo, common::MessageIcon::Question)
         != common::MessageResult::Yes)
         return;
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         m_text1[4 + i]->setText(texts[i]);
+        m_typed[4 + i] = false;
+    }
     m_label6->setText("Compensated for an op-amp of GBW " + gbw_text
         + ": Calculate F would give the ideal op-amp's figures, which differ on purpose.");
     update_response();

@@ -134,3 +134,40 @@ TEST(CommandLine, AnOperandTakesEveryWordFromTheFirstOn)
         QStringLiteral("shelexec ") + suite_version() + u'\n');
     EXPECT_EQ(read_opener({ QStringLiteral("--open"), QStringLiteral("x") }).status, 2);
 }
+
+// A program's own options come back by name, a flag with an empty value;
+// a value left out is wrong usage, and --help lists them with the epilogue.
+TEST(CommandLine, AProgramsOwnOptionsAreReadAndDocumented)
+{
+    const CommandLineRules rules { { QStringLiteral("FILE"), QStringLiteral("A design to open.") },
+        { fresh_option(),
+            { QStringLiteral("freq"), QStringLiteral("HZ"), QStringLiteral("Centre frequency.") },
+            { QStringLiteral("json"), {}, QStringLiteral("Print JSON.") } },
+        QStringLiteral("Exit status: 1 when the calculation fails.\n") };
+    auto read_with = [&](const QStringList& words) {
+        return read_program_command_line(
+            QStringList { QStringLiteral("zarvel") } + words, QStringLiteral("zarvel"), summary, rules);
+    };
+    CommandLineOutcome given = read_with({ "--freq", "4k7", "--json", "--fresh", "design.zrv" });
+    EXPECT_EQ(given.action, CommandLineAction::Run);
+    EXPECT_EQ(given.value("freq"), "4k7");
+    EXPECT_TRUE(given.is_set("json"));
+    EXPECT_TRUE(given.is_set("fresh"));
+    EXPECT_EQ(given.operands, QStringList { "design.zrv" });
+
+    CommandLineOutcome plain = read_with({});
+    EXPECT_EQ(plain.action, CommandLineAction::Run);
+    EXPECT_TRUE(plain.values.isEmpty());
+    EXPECT_FALSE(plain.is_set("fresh"));
+
+    CommandLineOutcome missing = read_with({ "--freq" });
+    EXPECT_EQ(missing.action, CommandLineAction::Exit);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err_text.contains("freq")) << missing.err_text.toStdString();
+
+    CommandLineOutcome help = read_with({ "--help" });
+    EXPECT_EQ(help.status, 0);
+    for (const char* shown :
+        { "--freq <HZ>", "Centre frequency.", "--fresh", "--json", "Exit status: 1", "FILE" })
+        EXPECT_TRUE(help.out_text.contains(shown)) << shown << "\n" << help.out_text.toStdString();
+}
