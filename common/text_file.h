@@ -184,10 +184,20 @@ enum class TemporaryKind {
     Named, // the hidden named file even where unnamed ones work
 };
 
+// Whether commit waits until the new file is on the disk. A writer of many
+// files may leave that to one sync of the whole folder at its end: a file
+// committed without it is still complete or absent to every other program,
+// but may be lost if the machine itself stops before that sync.
+enum class SyncKind {
+    EachFile,
+    ByCaller,
+};
+
 class AtomicFile {
 public:
     // Prepares the new file; ok() tells whether that worked and message() why not.
-    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::UnnamedWherePossible);
+    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::UnnamedWherePossible,
+        SyncKind sync = SyncKind::EachFile);
     ~AtomicFile(); // the new contents are dropped unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -215,6 +225,7 @@ private:
     std::FILE* m_file { nullptr };
     bool m_unnamed { false };
     bool m_committed { false };
+    SyncKind m_sync { SyncKind::EachFile };
     FileFailure m_failure { FileFailure::None };
     std::string m_message;
     int m_system_error { 0 };
