@@ -2,6 +2,7 @@
 // temporary folder.
 #include "bogus/about_window.h"
 #include "bogus/main_window.h"
+#include "bogus/ledger.h"
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
 #include "common/program_identity.h"
@@ -367,7 +368,7 @@ TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
     ASSERT_EQ(m_messages.count(), 1u);
     EXPECT_THAT(m_messages.last().text.toStdString(), ::testing::HasSubstr("control character"));
     EXPECT_EQ(
-        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }));
+        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }));
 }
 
 TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
@@ -475,7 +476,7 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "") << "the window takes events while the page is written";
     m_window->close();
     EXPECT_EQ(
-        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }))
+        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }))
         << "a stopped page leaves no file behind";
     EXPECT_FALSE(busy_pointer());
 }
