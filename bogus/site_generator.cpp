@@ -69,8 +69,7 @@ struct SiteRun {
         std::string path = common::join_path(inputs.folder, robots_file);
         if (is_link(path))
             return link_in_the_way(path, 0);
-        common::AtomicFile file(
-            path, common::TemporaryKind::UnnamedWherePossible, common::SyncKind::ByCaller);
+        common::AtomicFile file(path, common::TemporaryKind::UnnamedWherePossible, common::SaveMode::Batch);
         file.write(robots_text());
         if (!file.commit())
             return site_failed(SiteFailure::NotWritten, "The file " + path + " cannot be written.");
@@ -115,7 +114,7 @@ struct SiteRun {
             addresses.clear();
             on_page.clear();
             auto file = std::make_unique<common::AtomicFile>(
-                path, common::TemporaryKind::UnnamedWherePossible, common::SyncKind::ByCaller);
+                path, common::TemporaryKind::UnnamedWherePossible, common::SaveMode::Batch);
             if (!compose_page(
                     source, inputs.page, extras, random, clock, check, *file, addresses, keep_going))
                 return stopped(done);
@@ -273,6 +272,7 @@ SiteOutcome create_site(const std::string& base_dir, const SiteInputs& inputs, L
         return site_failed(
             SiteFailure::NotRecorded, "The site in " + inputs.folder + " is not written: " + added.message);
     }
+    common::remove_stale_saves(inputs.folder);
     // robots.txt comes first, so that no page is ever there without it.
     if (SiteOutcome robots = run.write_robots(); !robots.ok())
         return robots;

@@ -142,8 +142,16 @@ LedgerOutcome SqlLedger::open()
     // program; syncing only at checkpoints keeps a change cheap, and a page
     // is never lost to a program that is killed, only to a machine that
     // stops before its next sync.
-    for (const char* setting :
-        { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON" }) {
+    // Each page's addresses land at scattered places of the address index,
+    // and every database page they touch is written to the log once per
+    // change: small database pages keep that close to the size of the
+    // records themselves. It can only be set before the file has any.
+    if (fresh) {
+        if (LedgerOutcome set = run(QStringLiteral("PRAGMA page_size=1024"), "be set up"); !set.ok())
+            return set;
+    }
+    for (const char* setting : { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+             "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768", "PRAGMA wal_autocheckpoint=8192" }) {
         if (LedgerOutcome set = run(QString::fromLatin1(setting), "be set up"); !set.ok())
             return set;
     }
@@ -172,8 +180,8 @@ LedgerOutcome SqlLedger::make_schema()
         "pages INTEGER NOT NULL, written TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS pages (id INTEGER PRIMARY KEY, site INTEGER REFERENCES sites(id), "
         "folder TEXT NOT NULL, file TEXT NOT NULL, written TEXT NOT NULL, addresses INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS addresses (address TEXT NOT NULL UNIQUE COLLATE NOCASE, "
-        "page INTEGER NOT NULL REFERENCES pages(id))",
+        "CREATE TABLE IF NOT EXISTS addresses (address TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+        "page INTEGER NOT NULL REFERENCES pages(id)) WITHOUT ROWID",
         "CREATE INDEX IF NOT EXISTS addresses_by_page ON addresses(page)",
         "PRAGMA application_id=1651468140",
         "COMMIT",
@@ -316,7 +324,9 @@ LedgerOutcome SqlLedger::set_aside(const std::string& path, std::string& moved_t
 {
     std::error_code error;
     for (int number = 1; number < 1000; ++number) {
-        std::string name = path + ".damaged" + (number == 1 ? std::string() : "-" + std::to_string(number));
+        std::string name = path + ".damaged";
+        if (number > 1)
+            name.append("-").append(std::to_string(number));
         if (std::filesystem::exists(std::filesystem::symlink_status(name, error)))
             continue;
         std::filesystem::rename(path, name, error);
