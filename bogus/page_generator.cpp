@@ -1,5 +1,6 @@
 #include "bogus/page_generator.h"
 
+#include "bogus/ledger.h"
 #include "bogus/word_files.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 namespace bogus {
 
@@ -72,10 +74,12 @@ void fill_endings(const std::vector<std::string_view>& lines, PageTables& tables
 }
 
 // A table entry as the page writes it, followed by the space that follows
-// it in most places, with its length in characters.
+// it in most places, with its length in characters and its own UTF-8 text
+// (which the ledger records).
 struct PageEntry {
     std::string spaced { " " };
     size_t length { 0 };
+    std::string utf8;
     std::string_view text() const { return std::string_view(spaced).substr(0, spaced.size() - 1); }
 };
 
@@ -84,19 +88,41 @@ std::vector<PageEntry> page_entries(const std::vector<std::string>& table)
     std::vector<PageEntry> entries;
     entries.reserve(table.size());
     for (const std::string& text : table)
-        entries.push_back({ page_text(text) + ' ', character_count(text) });
+        entries.push_back({ page_text(text) + ' ', character_count(text), text });
     return entries;
 }
+
+} // namespace
+
+struct PageSource::Entries {
+    PageTables tables;
+    std::vector<PageEntry> phrases;
+    std::vector<PageEntry> words;
+    std::vector<PageEntry> endings;
+};
+
+PageSource::PageSource(PageTables tables)
+    : m_entries(std::make_unique<Entries>())
+{
+    m_entries->phrases = page_entries(tables.phrase_table);
+    m_entries->words = page_entries(tables.word_table);
+    m_entries->endings = page_entries(tables.ending_table);
+    m_entries->tables = std::move(tables);
+}
+
+PageSource::~PageSource() = default;
+
+namespace {
 
 // One page run's draws, in the order the page needs them.
 class Draws {
 public:
-    Draws(common::RandomSource& random, const PageTables& tables)
+    Draws(common::RandomSource& random, const PageSource::Entries& entries)
         : m_random(random)
-        , m_tables(tables)
-        , m_phrases(page_entries(tables.phrase_table))
-        , m_words(page_entries(tables.word_table))
-        , m_endings(page_entries(tables.ending_table))
+        , m_tables(entries.tables)
+        , m_phrases(entries.phrases)
+        , m_words(entries.words)
+        , m_endings(entries.endings)
     {
     }
 
@@ -125,9 +151,9 @@ public:
 private:
     common::RandomSource& m_random;
     const PageTables& m_tables;
-    std::vector<PageEntry> m_phrases;
-    std::vector<PageEntry> m_words;
-    std::vector<PageEntry> m_endings;
+    const std::vector<PageEntry>& m_phrases;
+    const std::vector<PageEntry>& m_words;
+    const std::vector<PageEntry>& m_endings;
 };
 
 // Gathers the page in memory and hands it to the file a block at a time.
@@ -168,12 +194,14 @@ struct PageTexts {
     std::string author, title, opening, closing;
 };
 
-void write_head(PageBuffer& page, const PageTexts& texts, const common::Clock& clock)
+void write_head(PageBuffer& page, const PageTexts& texts, const common::Clock& clock, bool keep_robots_out)
 {
     page.line("<!doctype html public \"-//w3c//dtd html 4.0 transitional//en\">");
     page.line("<html>");
     page.line("<head>");
     page.line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">");
+    if (keep_robots_out)
+        page.line("<meta name=\"robots\" content=\"noindex, nofollow\">");
     page << "<title>" << texts.title << "</title>" << common::line_break;
     page.line("</head>");
     page.line("<body>");
@@ -187,15 +215,71 @@ void write_head(PageBuffer& page, const PageTexts& texts, const common::Clock& c
     page.line("<br>");
 }
 
-// False when progress asked to stop.
-bool write_body(
-    PageBuffer& page, const PageInputs& inputs, double paragraphs, Draws& draw, const PageProgress& progress)
+std::string_view draw_generated(Draws& draw, std::string& name)
+{
+    draw.generated_name(name);
+    return name;
+}
+
+// The name and domain word of one mail link, and its address once checked.
+struct MailLink {
+    std::string name_page; // as the page writes it
+    std::string name_utf8;
+    const PageEntry* domain { nullptr };
+    std::string address;
+
+    void draw_name(Draws& draw, bool random_names)
+    {
+        if (random_names) {
+            draw.generated_name(name_page);
+            name_utf8 = name_page;
+        } else {
+            const PageEntry& word = draw.word();
+            name_page = word.text();
+            name_utf8 = word.utf8;
+        }
+    }
+};
+
+// Settles the link's address: drawn again while the check finds it taken,
+// then made new with a number after the name.
+AddressState settle_address(
+    MailLink& link, const PageEntry& ending, Draws& draw, bool random_names, const AddressCheck& check)
+{
+    auto state_of = [&] {
+        link.address = link.name_utf8 + '@' + link.domain->utf8 + ending.utf8;
+        return check(link.address);
+    };
+    for (int attempt = 1;; ++attempt) {
+        if (AddressState state = state_of(); state != AddressState::Taken)
+            return state;
+        if (attempt == address_draws)
+            break;
+        link.draw_name(draw, random_names);
+        link.domain = &draw.word();
+    }
+    const std::string page_base = link.name_page;
+    const std::string utf8_base = link.name_utf8;
+    for (long long number = 2;; ++number) {
+        link.name_page = page_base + std::to_string(number);
+        link.name_utf8 = utf8_base + std::to_string(number);
+        if (AddressState state = state_of(); state != AddressState::Taken)
+            return state;
+    }
+}
+
+// False when progress asked to stop or the address check failed. Without a
+// check, addresses are neither checked nor gathered.
+bool write_body(PageBuffer& page, const PageInputs& inputs, double paragraphs, Draws& draw,
+    const PageProgress& progress, const AddressCheck* check = nullptr,
+    std::vector<std::string>* addresses = nullptr)
 {
     // Counts the characters of the last sentence written only; a paragraph
     // without sentences is judged on what an earlier one left.
     size_t sentence_length = 0;
     int percent = 0;
     std::string generated;
+    MailLink link;
     for (long long paragraph_no = 1; static_cast<double>(paragraph_no) <= paragraphs; ++paragraph_no) {
         size_t q = draw.sentence_count();
         for (size_t s = 1; s <= q; ++s) {
@@ -209,14 +293,20 @@ bool write_body(
             const PageEntry& b = draw.phrase();
             page << b.spaced;
             sentence_length += b.length;
-            std::string_view name;
-            if (inputs.random_names) {
-                draw.generated_name(generated);
-                name = generated;
-            } else {
-                name = draw.word().text();
-            }
-            if (draw.mail_link()) {
+            if (check) {
+                link.draw_name(draw, inputs.random_names);
+                if (draw.mail_link()) {
+                    link.domain = &draw.word();
+                    if (settle_address(link, ending, draw, inputs.random_names, *check) != AddressState::Free)
+                        return false;
+                    addresses->push_back(link.address);
+                    page << "<a href=\"mailto:" << link.name_page << '@' << link.domain->text()
+                         << ending.text() << "\">" << link.name_page << "</a> ";
+                    sentence_length += b.length;
+                }
+            } else if (std::string_view name
+                       = inputs.random_names ? draw_generated(draw, generated) : draw.word().text();
+                       draw.mail_link()) {
                 page << "<a href=\"mailto:" << name << '@' << draw.word().text() << ending.text() << "\">"
                      << name << "</a> ";
                 // The link's own text is not counted; the phrase before it
@@ -251,7 +341,8 @@ bool is_reserved(const std::string& name)
         if (name == own)
             return true;
     }
-    return false;
+    // The ledger and the files the database keeps beside it.
+    return name.starts_with(ledger_file);
 }
 
 // Control characters: C0, DEL and C1 (U+0080 to U+009F, in UTF-8 a 0xC2
@@ -281,7 +372,7 @@ RunOutcome check_page_name(const std::string& name)
         || is_reserved(name)) {
         return common::failed(RunFailure::BadPageName,
             "The page name \"" + name
-                + "\" cannot be used: give a plain file name such as filename.html, without a folder and other than the program's own files (bogus, words.txt, words.copyright, random.txt, basewords.txt, html.txt). Pages are always written in the program's folder.");
+                + "\" cannot be used: give a plain file name such as filename.html, without a folder and other than the program's own files (bogus, words.txt, words.copyright, random.txt, basewords.txt, html.txt, ledger.sqlite). Pages are always written in the program's folder.");
     }
     return {};
 }
@@ -317,17 +408,59 @@ common::FileOutcome load_tables(const std::string& base_dir, PageTables& tables)
     return {};
 }
 
-RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
-    const common::Clock& clock, const PageProgress& progress)
+RunOutcome check_paragraphs(const std::string& text)
+{
+    if (!(common::lenient_number(text) <= max_paragraphs)) {
+        return { RunFailure::TooManyParagraphs,
+            "The Filesize (paragraph count) " + text + " is too large: at most "
+                + common::general_text(max_paragraphs) + " paragraphs can be written." };
+    }
+    return {};
+}
+
+namespace {
+
+// Links to other pages, each with a drawn word as its text (the address of
+// the page where the word is blank), on one line after the closing text.
+void write_links(PageBuffer& page, const std::vector<std::string>& links, Draws& draw)
+{
+    page << "<p>";
+    for (size_t i = 0; i < links.size(); ++i) {
+        std::string_view text = draw.word().text();
+        page << (i == 0 ? "" : " ") << "<a href=\"" << links[i] << "\">" << (text.empty() ? links[i] : text)
+             << "</a>";
+    }
+    page << "</p>" << common::line_break;
+}
+
+// The whole page, head to end; false when the body was stopped.
+bool write_page_text(PageBuffer& page, const PageInputs& inputs, const PageExtras& extras, Draws& draw,
+    const common::Clock& clock, const PageProgress& progress, const AddressCheck* check,
+    std::vector<std::string>* addresses)
+{
+    PageTexts texts { page_text(inputs.author), page_text(inputs.title), page_text(inputs.opening),
+        page_text(inputs.closing) };
+    write_head(page, texts, clock, extras.keep_robots_out);
+    page << "<p>" << texts.opening << "</p>" << common::line_break << "<p>";
+    if (!write_body(
+            page, inputs, common::lenient_number(inputs.paragraphs), draw, progress, check, addresses))
+        return false;
+    page << "<p><br>" << texts.closing << "</p>" << common::line_break;
+    if (!extras.links.empty())
+        write_links(page, extras.links, draw);
+    page.line("</body>");
+    page.line("</html>");
+    page.flush(true);
+    return true;
+}
+
+RunOutcome write_page_run(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock, Ledger* ledger, const PageProgress& progress)
 {
     if (RunOutcome name = check_page_name(inputs.page_name); !name.ok())
         return name;
-    double paragraphs = common::lenient_number(inputs.paragraphs);
-    if (!(paragraphs <= max_paragraphs)) {
-        return { RunFailure::TooManyParagraphs,
-            "The Filesize (paragraph count) " + inputs.paragraphs + " is too large: at most "
-                + common::general_text(max_paragraphs) + " paragraphs can be written." };
-    }
+    if (RunOutcome paragraphs = check_paragraphs(inputs.paragraphs); !paragraphs.ok())
+        return paragraphs;
 
     PageTables tables;
     if (auto loaded = load_tables(base_dir, tables); !loaded.ok())
@@ -345,28 +478,81 @@ RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, com
                 + " is not written: a link has that name, and pages are not written through links. Choose another page name."
         };
     }
-    PageTexts texts { page_text(inputs.author), page_text(inputs.title), page_text(inputs.opening),
-        page_text(inputs.closing) };
+    const PageSource source(std::move(tables));
     common::AtomicFile file(path);
     PageBuffer page(file);
-    Draws draw(random, tables);
-    write_head(page, texts, clock);
-    page << "<p>" << texts.opening << "</p>" << common::line_break << "<p>";
-    if (!write_body(page, inputs, paragraphs, draw, progress))
+    Draws draw(random, source.entries());
+
+    // With a ledger, each address is checked against the page's own and the
+    // ledger's, one at a time: a page of Create Page is written as it is drawn.
+    std::vector<std::string> addresses;
+    std::unordered_set<std::string> on_page;
+    LedgerOutcome recorded;
+    std::vector<std::string> issued;
+    AddressCheck check = [&](const std::string& address) {
+        if (on_page.contains(address_key(address)))
+            return AddressState::Taken;
+        recorded = ledger->find_issued({ address }, issued);
+        if (!recorded.ok())
+            return AddressState::CheckFailed;
+        if (!issued.empty())
+            return AddressState::Taken;
+        on_page.insert(address_key(address));
+        return AddressState::Free;
+    };
+    if (!write_page_text(page, inputs, {}, draw, clock, progress, ledger ? &check : nullptr, &addresses)) {
+        if (!recorded.ok())
+            return { RunFailure::NotRecorded, "The page " + path + " is not written: " + recorded.message };
         return { RunFailure::Stopped,
             "The page " + path + " was stopped before it was finished, and not written." };
-    page << "<p><br>" << texts.closing << "</p>" << common::line_break;
-    page.line("</body>");
-    page.line("</html>");
-    page.flush(true);
+    }
+    if (ledger) {
+        recorded = ledger->begin_page(
+            { base_dir, inputs.page_name, ledger_time(clock.now()), std::nullopt, std::move(addresses) });
+        if (!recorded.ok())
+            return { RunFailure::NotRecorded, "The page " + path + " is not written: " + recorded.message };
+    }
     if (!file.commit()) {
+        if (ledger)
+            ledger->abandon_page();
         if (std::filesystem::is_directory(path, error))
             return { RunFailure::NotWritten,
                 "The page " + path + " cannot be written: a folder has that name." };
         return { RunFailure::NotWritten,
             common::with_system_reason("The page " + path + " cannot be written.", file.reason()) };
     }
+    if (ledger) {
+        recorded = ledger->commit_page();
+        if (!recorded.ok()) {
+            // No page goes out with addresses the ledger does not hold.
+            std::filesystem::remove(path, error);
+            return { RunFailure::NotRecorded, "The page " + path + " is not written: " + recorded.message };
+        }
+    }
     return {};
+}
+
+} // namespace
+
+RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock, const PageProgress& progress)
+{
+    return write_page_run(base_dir, inputs, random, clock, nullptr, progress);
+}
+
+RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock, Ledger& ledger, const PageProgress& progress)
+{
+    return write_page_run(base_dir, inputs, random, clock, &ledger, progress);
+}
+
+bool compose_page(const PageSource& source, const PageInputs& inputs, const PageExtras& extras,
+    common::RandomSource& random, const common::Clock& clock, const AddressCheck& check,
+    common::AtomicFile& file, std::vector<std::string>& addresses, const PageProgress& progress)
+{
+    PageBuffer page(file);
+    Draws draw(random, source.entries());
+    return write_page_text(page, inputs, extras, draw, clock, progress, &check, &addresses);
 }
 
 void seed_page_run(common::Random& random)

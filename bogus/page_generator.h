@@ -11,10 +11,14 @@
 #include "common/text_file.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace bogus {
+
+class Ledger;
 
 inline constexpr const char* words_file = "words.txt";
 inline constexpr const char* random_file = "random.txt";
@@ -69,6 +73,7 @@ enum class RunFailure {
     LinkInTheWay, // a link has the page's name
     Stopped, // the progress callback stopped it
     NotWritten, // the page or the word extract could not be written
+    NotRecorded, // the ledger could not check or record the page's addresses
 };
 
 using RunOutcome = common::Outcome<RunFailure>;
@@ -86,6 +91,9 @@ bool page_would_replace(const std::string& base_dir, const std::string& name);
 // false stops the run, which then leaves no page and no partial file.
 using PageProgress = std::function<bool(int percent)>;
 
+// Whether a paragraph count (read leniently) can be written.
+RunOutcome check_paragraphs(const std::string& text);
+
 // Reads "basewords.txt", "random.txt" and the "[start]" ... "[end]" block of
 // "html.txt" from base_dir. A failure, with the file named in the message,
 // when one cannot be read.
@@ -96,6 +104,56 @@ common::FileOutcome load_tables(const std::string& base_dir, PageTables& tables)
 // completely written; it is never written through a link of that name.
 RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
     const common::Clock& clock, const PageProgress& progress = {});
+
+// The same page, with every address on it recorded in the ledger: no address
+// the ledger already holds is written (nor one twice on the page), and the
+// page and its records are kept together or not at all.
+RunOutcome write_page(const std::string& base_dir, const PageInputs& inputs, common::RandomSource& random,
+    const common::Clock& clock, Ledger& ledger, const PageProgress& progress = {});
+
+// A drawn address that was issued before is drawn again, name and domain
+// word, up to this many draws in all; then a number is added to the last
+// name drawn instead, the smallest from 2 up that makes the address new.
+inline constexpr int address_draws = 25;
+
+// The tables of a run turned into page text once, for a run of many pages.
+class PageSource {
+public:
+    explicit PageSource(PageTables tables);
+    ~PageSource();
+    PageSource(const PageSource&) = delete;
+    PageSource& operator=(const PageSource&) = delete;
+    struct Entries;
+    const Entries& entries() const { return *m_entries; }
+
+private:
+    std::unique_ptr<Entries> m_entries;
+};
+
+// What a page of a site carries beyond Create Page's own: a line asking
+// robots neither to index it nor to follow its links, and links to other
+// pages (each with a drawn word as its text), after the closing text.
+struct PageExtras {
+    bool keep_robots_out { false };
+    std::vector<std::string> links;
+};
+
+// Whether an address may be written: not yet issued, issued before, or the
+// check itself failed (which stops the page).
+enum class AddressState {
+    Free,
+    Taken,
+    CheckFailed,
+};
+using AddressCheck = std::function<AddressState(const std::string& address)>;
+
+// Writes one page, as write_page does, into file (which the caller commits),
+// and gives every address on it, in UTF-8, in the order written. The check
+// is asked about each address drawn. False when progress asked to stop or
+// the check failed.
+bool compose_page(const PageSource& source, const PageInputs& inputs, const PageExtras& extras,
+    common::RandomSource& random, const common::Clock& clock, const AddressCheck& check,
+    common::AtomicFile& file, std::vector<std::string>& addresses, const PageProgress& progress = {});
 
 // Seeds the generator for a page run: from the clock, then again with the
 // first number that seed gives.

@@ -22,6 +22,9 @@ public:
     Random() { seed_state(fixed_start); }
     double next() override;
     void seed(double value);
+    // Seeds from a whole number, for a run that must be repeatable from a
+    // seed the user can read and type.
+    void seed_number(std::uint64_t value) { seed_state(value); }
     void seed_from_clock();
     // Seeds from the system's entropy source, so that every start differs.
     void seed_from_entropy();

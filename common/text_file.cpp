@@ -502,8 +502,9 @@ bool TextWriter::close()
 
 std::string TextWriter::reason() const { return failure_reason(m_failure, m_system_error); }
 
-AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
+AtomicFile::AtomicFile(std::string target, TemporaryKind kind, SaveMode mode)
     : m_target(std::move(target))
+    , m_mode(mode)
 {
     const std::string named_target = m_target;
     ResolvedPath resolved = resolve_links(m_target);
@@ -530,7 +531,8 @@ AtomicFile::AtomicFile(std::string target, TemporaryKind kind)
     }
 
     const std::string folder = folder_of(m_target);
-    remove_stale_temporaries(folder);
+    if (m_mode == SaveMode::Single)
+        remove_stale_temporaries(folder);
     const bool unnamed = kind == TemporaryKind::UnnamedWherePossible && open_unnamed(folder);
     if (!unnamed && m_failure == FileFailure::None && !open_named(folder))
         return;
@@ -645,7 +647,7 @@ bool AtomicFile::commit()
     if (!ok())
         return false;
     const int fd = fileno(m_file);
-    if (std::fflush(m_file) != 0 || fsync(fd) != 0)
+    if (std::fflush(m_file) != 0 || (m_mode == SaveMode::Single && fsync(fd) != 0))
         return fail(FileFailure::WriteFailed);
     const std::string folder = folder_of(m_target);
     if (m_unnamed) {
@@ -668,15 +670,17 @@ bool AtomicFile::commit()
         return fail(FileFailure::WriteFailed);
     m_committed = true;
     // The rename itself reaches the disk once the folder is synced.
-    int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir_fd = m_mode == SaveMode::Single ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir_fd >= 0) {
         fsync(dir_fd);
         ::close(dir_fd);
     }
-    std::fclose(m_file); // everything is on the disk already
+    std::fclose(m_file); // everything is on the disk already, or the caller syncs it
     m_file = nullptr;
     return true;
 }
+
+void remove_stale_saves(const std::string& folder) { remove_stale_temporaries(folder); }
 
 FileOutcome read_all_lines(const std::string& path, std::vector<std::string>& lines, ReadLimits limits)
 {

@@ -184,10 +184,26 @@ enum class TemporaryKind {
     Named, // the hidden named file even where unnamed ones work
 };
 
+// A save on its own, or one of many files a writer puts in one folder. A
+// batch save leaves two things to the writer: syncing (one sync of the folder
+// at the end rather than one per file: a file committed without it is still
+// complete or absent to every other program, but may be lost if the machine
+// itself stops before that sync), and clearing the save files killed saves
+// left (remove_stale_saves once at the start, not a search of the whole
+// folder for every file).
+enum class SaveMode {
+    Single,
+    Batch,
+};
+
+// Removes the user's hidden save files in folder that no living save holds.
+void remove_stale_saves(const std::string& folder);
+
 class AtomicFile {
 public:
     // Prepares the new file; ok() tells whether that worked and message() why not.
-    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::UnnamedWherePossible);
+    explicit AtomicFile(std::string target, TemporaryKind kind = TemporaryKind::UnnamedWherePossible,
+        SaveMode mode = SaveMode::Single);
     ~AtomicFile(); // the new contents are dropped unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -215,6 +231,7 @@ private:
     std::FILE* m_file { nullptr };
     bool m_unnamed { false };
     bool m_committed { false };
+    SaveMode m_mode { SaveMode::Single };
     FileFailure m_failure { FileFailure::None };
     std::string m_message;
     int m_system_error { 0 };

@@ -1,6 +1,7 @@
 // The bogus windows driven as a user would, offscreen, on small files in a
 // temporary folder.
 #include "bogus/about_window.h"
+#include "bogus/ledger.h"
 #include "bogus/main_window.h"
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
@@ -366,8 +367,8 @@ TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
     wait_for_status("Idle");
     ASSERT_EQ(m_messages.count(), 1u);
     EXPECT_THAT(m_messages.last().text.toStdString(), ::testing::HasSubstr("control character"));
-    EXPECT_EQ(
-        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }));
+    EXPECT_EQ(m_folder.names(),
+        (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }));
 }
 
 TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
@@ -474,8 +475,8 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
     QTest::mouseDClick(find<QLineEdit>("Text3"), Qt::LeftButton);
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "") << "the window takes events while the page is written";
     m_window->close();
-    EXPECT_EQ(
-        m_folder.names(), (std::vector<std::string> { basewords_file, html_file, random_file, words_file }))
+    EXPECT_EQ(m_folder.names(),
+        (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }))
         << "a stopped page leaves no file behind";
     EXPECT_FALSE(busy_pointer());
 }

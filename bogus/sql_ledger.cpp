@@ -1,0 +1,348 @@
+#include "bogus/sql_ledger.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QVariant>
+#include <atomic>
+#include <filesystem>
+
+namespace bogus {
+
+namespace {
+
+// Marks the database as a ledger of bogus ("bogl"), so that another SQLite
+// file named like it is never taken for one and changed.
+constexpr int ledger_application_id = 0x626f676c;
+// Addresses handed to one statement at most: well below SQLite's limit on
+// bound parameters.
+constexpr size_t statement_rows = 250;
+
+QString to_qt(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string to_text(const QString& text) { return text.toUtf8().toStdString(); }
+
+// SQLite's primary result codes the ledger tells apart.
+constexpr int sqlite_busy = 5;
+constexpr int sqlite_locked = 6;
+constexpr int sqlite_corrupt = 11;
+constexpr int sqlite_notadb = 26;
+
+QString placeholders(size_t count, const QString& each, const QString& separator)
+{
+    QString text;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += separator;
+        text += each;
+    }
+    return text;
+}
+
+} // namespace
+
+SqlLedger::SqlLedger(std::string path, int busy_ms)
+    : m_path(std::move(path))
+    , m_busy_ms(busy_ms)
+{
+    static std::atomic<int> connections { 0 };
+    m_connection = QStringLiteral("bogus-ledger-%1").arg(++connections);
+}
+
+SqlLedger::~SqlLedger()
+{
+    if (m_pending)
+        abandon_page();
+    m_find_queries.clear();
+    m_look_up_queries.clear();
+    m_insert_queries.clear();
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(m_connection, false);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+LedgerOutcome SqlLedger::failure(const QSqlQuery& query, const std::string& doing) const
+{
+    const QSqlError error = query.lastError();
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const std::string reason = to_text(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    if (code == sqlite_busy || code == sqlite_locked) {
+        return common::failed(LedgerFailure::Locked,
+            "the ledger " + m_path
+                + " is in use by another program (it is locked). Try again once that program has finished with it.");
+    }
+    if (code == sqlite_corrupt || code == sqlite_notadb) {
+        return common::failed(LedgerFailure::Damaged,
+            "the ledger " + m_path + " is damaged or is not a database (" + reason + ").");
+    }
+    return common::failed(
+        LedgerFailure::NotWritten, "the ledger " + m_path + " could not " + doing + " (" + reason + ").");
+}
+
+LedgerOutcome SqlLedger::run(const QString& statement, const std::string& doing)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(statement))
+        return failure(query, doing);
+    return {};
+}
+
+LedgerOutcome SqlLedger::open()
+{
+    std::error_code error;
+    const std::filesystem::path path(m_path);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return common::failed(
+            LedgerFailure::Unopened, "the ledger " + m_path + " cannot be opened: it is not a regular file.");
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!database.isValid()) {
+        return common::failed(LedgerFailure::Unopened,
+            "the ledger cannot be opened: the SQLite driver of Qt is missing (Debian's package libqt6sql6-sqlite).");
+    }
+    database.setDatabaseName(to_qt(m_path));
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busy_ms));
+    if (!database.open()) {
+        return common::failed(LedgerFailure::Unopened,
+            "the ledger " + m_path + " cannot be opened (" + to_text(database.lastError().text()) + ").");
+    }
+    QSqlQuery query(database);
+    // Reading the header first tells a damaged or foreign file before any
+    // change is made to it.
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+        return failure(query, "be read");
+    const int application_id = query.value(0).toInt();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        return failure(query, "be read");
+    const bool fresh = query.value(0).toInt() == 0;
+    query.finish();
+    if (!fresh && application_id != ledger_application_id) {
+        return common::failed(LedgerFailure::Damaged,
+            "the file " + m_path + " is not a ledger of bogus: it holds another database.");
+    }
+    if (!fresh) {
+        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+            return failure(query, "be checked");
+        if (query.value(0).toString() != QStringLiteral("ok")) {
+            return common::failed(LedgerFailure::Damaged,
+                "the ledger " + m_path + " is damaged (" + to_text(query.value(0).toString()) + ").");
+        }
+        query.finish();
+    }
+    // The write-ahead log keeps each page's change whole whatever stops the
+    // program; syncing only at checkpoints keeps a change cheap, and a page
+    // is never lost to a program that is killed, only to a machine that
+    // stops before its next sync.
+    // Each page's addresses land at scattered places of the address index,
+    // and every database page they touch is written to the log once per
+    // change: small database pages keep that close to the size of the
+    // records themselves. It can only be set before the file has any.
+    if (fresh) {
+        if (LedgerOutcome set = run(QStringLiteral("PRAGMA page_size=1024"), "be set up"); !set.ok())
+            return set;
+    }
+    for (const char* setting : { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+             "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768", "PRAGMA wal_autocheckpoint=8192" }) {
+        if (LedgerOutcome set = run(QString::fromLatin1(setting), "be set up"); !set.ok())
+            return set;
+    }
+    if (fresh) {
+        if (LedgerOutcome made = make_schema(); !made.ok())
+            return made;
+    }
+    // A ledger made by bogus has these columns; one that lacks them is not
+    // a ledger that can be trusted.
+    if (!query.exec(QStringLiteral(
+            "SELECT a.address, a.page, p.id, p.site, p.folder, p.file, p.written, p.addresses, s.seed "
+            "FROM addresses a, pages p, sites s LIMIT 0"))) {
+        return common::failed(LedgerFailure::Damaged,
+            "the ledger " + m_path + " does not hold the tables of a ledger of bogus.");
+    }
+    query.finish();
+    m_open = true;
+    return {};
+}
+
+LedgerOutcome SqlLedger::make_schema()
+{
+    const char* statements[] = {
+        "BEGIN IMMEDIATE",
+        "CREATE TABLE IF NOT EXISTS sites (id INTEGER PRIMARY KEY, folder TEXT NOT NULL, seed TEXT NOT NULL, "
+        "pages INTEGER NOT NULL, written TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS pages (id INTEGER PRIMARY KEY, site INTEGER REFERENCES sites(id), "
+        "folder TEXT NOT NULL, file TEXT NOT NULL, written TEXT NOT NULL, addresses INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS addresses (address TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+        "page INTEGER NOT NULL REFERENCES pages(id)) WITHOUT ROWID",
+        "CREATE INDEX IF NOT EXISTS addresses_by_page ON addresses(page)",
+        "PRAGMA application_id=1651468140",
+        "COMMIT",
+    };
+    static_assert(ledger_application_id == 1651468140);
+    for (const char* statement : statements) {
+        if (LedgerOutcome done = run(QString::fromLatin1(statement), "be made"); !done.ok()) {
+            run(QStringLiteral("ROLLBACK"), "undo");
+            return done;
+        }
+    }
+    return {};
+}
+
+QSqlQuery& SqlLedger::prepared(std::map<size_t, std::unique_ptr<QSqlQuery>>& cache, size_t count,
+    const QString& head, const QString& each, const QString& tail)
+{
+    std::unique_ptr<QSqlQuery>& query = cache[count];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        query->setForwardOnly(true);
+        query->prepare(head + placeholders(count, each, QStringLiteral(",")) + tail);
+    }
+    return *query;
+}
+
+LedgerOutcome SqlLedger::find_issued(
+    const std::vector<std::string>& addresses, std::vector<std::string>& issued)
+{
+    issued.clear();
+    for (size_t first = 0; first < addresses.size(); first += statement_rows) {
+        const size_t count = std::min(statement_rows, addresses.size() - first);
+        QSqlQuery& query = prepared(m_find_queries, count,
+            QStringLiteral("SELECT address FROM addresses WHERE address IN ("), QStringLiteral("?"),
+            QStringLiteral(")"));
+        for (size_t i = 0; i < count; ++i)
+            query.bindValue(static_cast<int>(i), to_qt(addresses[first + i]));
+        if (!query.exec())
+            return failure(query, "be read");
+        while (query.next())
+            issued.push_back(to_text(query.value(0).toString()));
+        query.finish();
+    }
+    return {};
+}
+
+LedgerOutcome SqlLedger::look_up(const std::vector<std::string>& addresses, std::vector<IssuedAddress>& found)
+{
+    found.clear();
+    for (size_t first = 0; first < addresses.size(); first += statement_rows) {
+        const size_t count = std::min(statement_rows, addresses.size() - first);
+        QSqlQuery& query = prepared(m_look_up_queries, count,
+            QStringLiteral("SELECT a.address, p.file, p.folder, p.written FROM addresses a "
+                           "JOIN pages p ON p.id = a.page WHERE a.address IN ("),
+            QStringLiteral("?"), QStringLiteral(")"));
+        for (size_t i = 0; i < count; ++i)
+            query.bindValue(static_cast<int>(i), to_qt(addresses[first + i]));
+        if (!query.exec())
+            return failure(query, "be read");
+        while (query.next()) {
+            found.push_back({ to_text(query.value(0).toString()), to_text(query.value(1).toString()),
+                to_text(query.value(2).toString()), to_text(query.value(3).toString()) });
+        }
+        query.finish();
+    }
+    return {};
+}
+
+LedgerOutcome SqlLedger::add_site(const SiteRecord& site, long long& id)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO sites (folder, seed, pages, written) VALUES (?, ?, ?, ?)"));
+    query.addBindValue(to_qt(site.folder));
+    query.addBindValue(to_qt(site.seed));
+    query.addBindValue(site.pages);
+    query.addBindValue(to_qt(site.written));
+    if (!query.exec())
+        return failure(query, "record the site");
+    id = query.lastInsertId().toLongLong();
+    return {};
+}
+
+LedgerOutcome SqlLedger::begin_page(const PageRecord& page)
+{
+    if (!m_open)
+        return common::failed(LedgerFailure::Unopened, "the ledger " + m_path + " is not open.");
+    // The write lock is taken at the start, so that a ledger another program
+    // holds is found before anything is added.
+    if (LedgerOutcome begun = run(QStringLiteral("BEGIN IMMEDIATE"), "start a change"); !begun.ok())
+        return begun;
+    m_pending = true;
+    auto undo = [this](LedgerOutcome outcome) {
+        abandon_page();
+        return outcome;
+    };
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(
+        QStringLiteral("INSERT INTO pages (site, folder, file, written, addresses) VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(page.site ? QVariant(*page.site) : QVariant(QMetaType(QMetaType::LongLong)));
+    query.addBindValue(to_qt(page.folder));
+    query.addBindValue(to_qt(page.page));
+    query.addBindValue(to_qt(page.written));
+    query.addBindValue(static_cast<qlonglong>(page.addresses.size()));
+    if (!query.exec())
+        return undo(failure(query, "record the page"));
+    const QVariant page_id = query.lastInsertId();
+    for (size_t first = 0; first < page.addresses.size(); first += statement_rows) {
+        const size_t count = std::min(statement_rows, page.addresses.size() - first);
+        QSqlQuery& insert = prepared(m_insert_queries, count,
+            QStringLiteral("INSERT INTO addresses (address, page) VALUES "), QStringLiteral("(?, ?)"),
+            QString());
+        for (size_t i = 0; i < count; ++i) {
+            insert.bindValue(static_cast<int>(2 * i), to_qt(page.addresses[first + i]));
+            insert.bindValue(static_cast<int>(2 * i + 1), page_id);
+        }
+        if (!insert.exec())
+            return undo(failure(insert, "record the page's addresses"));
+    }
+    return {};
+}
+
+LedgerOutcome SqlLedger::commit_page()
+{
+    LedgerOutcome kept = run(QStringLiteral("COMMIT"), "keep the page's records");
+    if (!kept.ok()) {
+        abandon_page();
+        return kept;
+    }
+    m_pending = false;
+    return {};
+}
+
+void SqlLedger::abandon_page()
+{
+    run(QStringLiteral("ROLLBACK"), "undo");
+    m_pending = false;
+}
+
+LedgerOutcome SqlLedger::set_aside(const std::string& path, std::string& moved_to)
+{
+    std::error_code error;
+    for (int number = 1; number < 1000; ++number) {
+        std::string name = path + ".damaged";
+        if (number > 1)
+            name.append("-").append(std::to_string(number));
+        if (std::filesystem::exists(std::filesystem::symlink_status(name, error)))
+            continue;
+        std::filesystem::rename(path, name, error);
+        if (error) {
+            return common::failed(LedgerFailure::NotWritten,
+                "the ledger " + path + " cannot be renamed to " + name + " (" + error.message() + ").");
+        }
+        // The log and shared-memory files of the old ledger go with it.
+        for (const char* part : { "-wal", "-shm" }) {
+            if (std::filesystem::exists(path + part, error))
+                std::filesystem::rename(path + part, name + part, error);
+        }
+        moved_to = name;
+        return {};
+    }
+    return common::failed(LedgerFailure::NotWritten, "the ledger " + path + " cannot be set aside.");
+}
+
+} // namespace bogus
