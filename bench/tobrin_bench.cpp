@@ -2,12 +2,16 @@
 // rows, every other second it only forms the clock text; after a sleep it
 // catches up on every minute missed. The keeper_ cases run the same ticks
 // through the run keeper, as the window does, with every row's history full
-// and the look at the running runs that follows each tick.
+// and the look at the running runs that follows each tick; the work the
+// window leaves until after the tick (removing old output files, saving
+// tobrin.state) is measured on its own (keeper_remove_dropped,
+// save_full_state). keeper_tick_ten_starts reports the plain tick beside it.
 #include "tobrin/job_runner.h"
 #include "tobrin/run_keeper.h"
 #include "tobrin/scheduler.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -165,7 +169,6 @@ struct KeptTick {
     {
         tobrin::TickReport report = scheduler.scheduler_tick(jobs, display_on);
         keeper.poll();
-        keeper.remove_dropped_files();
         return report;
     }
     common::FixedClock clock;
@@ -187,19 +190,47 @@ void keeper_tick_new_minute_all_due(benchmark::State& state)
 }
 BENCHMARK(keeper_tick_new_minute_all_due);
 
+// The tick with ten starts through the keeper, beside the same tick of the
+// plain scheduler (tick_ten_starts): same fake clock, same table, a do-nothing
+// starter underneath. Both loops are timed here again with the same clock, so
+// that the counters show, per tick, the plain tick (plain_ns), the keeper's
+// tick (keeper_ns) and keeper_ns / plain_ns (times_plain): what the run
+// records, the full histories and the look at the runs add to a tick. The
+// removal of the files of the runs that left the histories is not part of
+// the tick: the window does it after the tick (see keeper_remove_dropped).
 void keeper_tick_ten_starts(benchmark::State& state)
 {
     tobrin::WallMinute minute = tobrin::wall_minute({ 2001, 12, 24, 14, 30, 0 });
     KeptTick kept(tobrin::date_time_of(minute));
     const tobrin::JobTable jobs = full_table("xx:30");
     std::uint64_t first_id = kept.keeper.state().next_id;
+    const auto keeper_from = std::chrono::steady_clock::now();
     for (auto _ : state) {
         minute += tobrin::clock_set_minutes;
         kept.clock.set(tobrin::date_time_of(minute));
         benchmark::DoNotOptimize(kept.tick(jobs, true));
     }
+    const auto keeper_to = std::chrono::steady_clock::now();
     state.counters["starts_per_tick"]
         = double(kept.keeper.state().next_id - first_id) / double(state.iterations());
+
+    common::FixedClock clock(tobrin::date_time_of(minute));
+    CountingStarter starter;
+    tobrin::Scheduler scheduler(clock, starter);
+    const auto plain_from = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount tick = 0; tick < state.iterations(); ++tick) {
+        minute += tobrin::clock_set_minutes;
+        clock.set(tobrin::date_time_of(minute));
+        benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, true));
+    }
+    const auto plain_to = std::chrono::steady_clock::now();
+    const double ticks = double(state.iterations());
+    const double keeper_ns
+        = std::chrono::duration<double, std::nano>(keeper_to - keeper_from).count() / ticks;
+    const double plain_ns = std::chrono::duration<double, std::nano>(plain_to - plain_from).count() / ticks;
+    state.counters["keeper_ns"] = keeper_ns;
+    state.counters["plain_ns"] = plain_ns;
+    state.counters["times_plain"] = plain_ns > 0 ? keeper_ns / plain_ns : 0;
 }
 BENCHMARK(keeper_tick_ten_starts);
 
@@ -226,6 +257,24 @@ void keeper_tick_same_minute(benchmark::State& state)
         benchmark::DoNotOptimize(kept.tick(jobs, display_on));
 }
 BENCHMARK(keeper_tick_same_minute)->Arg(1)->Arg(0)->ArgName("display_on");
+
+// What the window does after a tick that pushed ten runs out of the
+// histories: removing their files (here none are there, so only the calls).
+void keeper_remove_dropped(benchmark::State& state)
+{
+    tobrin::WallMinute minute = tobrin::wall_minute({ 2001, 12, 24, 14, 30, 0 });
+    KeptTick kept(tobrin::date_time_of(minute));
+    const tobrin::JobTable jobs = full_table("xx:30");
+    for (auto _ : state) {
+        state.PauseTiming();
+        minute += tobrin::clock_set_minutes;
+        kept.clock.set(tobrin::date_time_of(minute));
+        kept.tick(jobs, true);
+        state.ResumeTiming();
+        kept.keeper.remove_dropped_files();
+    }
+}
+BENCHMARK(keeper_remove_dropped);
 
 // What one start costs the real runner: the watcher and the program
 // started (/bin/true), until the watcher has made its end file.

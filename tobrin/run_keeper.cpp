@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -164,16 +166,37 @@ bool RunKeeper::is_running(int row) const
 
 RunFiles RunKeeper::files_of(std::uint64_t id) const
 {
-    const std::string base = common::join_path(m_output_folder, std::to_string(id));
+    const std::string base = m_file_stem + std::to_string(id);
     return { base + ".out", base + ".end" };
+}
+
+const RunFiles& RunKeeper::files_in_place(std::uint64_t id)
+{
+    // The name, "ID.out", written backwards from the end of a buffer.
+    char name[32];
+    char* const end = name + sizeof name;
+    char* first = end - 4;
+    std::memcpy(first, ".out", 4);
+    do {
+        *--first = char('0' + id % 10);
+        id /= 10;
+    } while (id != 0);
+    const size_t size = size_t(end - first);
+    m_files.output.replace(m_file_stem.size(), std::string::npos, first, size);
+    m_files.end.replace(m_file_stem.size(), std::string::npos, first, size - 3);
+    m_files.end.append("end", 3);
+    return m_files;
 }
 
 RunRecord* RunKeeper::find(int row, std::uint64_t id)
 {
+    // A run looked for is nearly always one of the newest.
     auto& runs = m_state.rows[row].runs;
-    auto found = std::lower_bound(runs.begin(), runs.end(), id,
-        [](const RunRecord& run, std::uint64_t wanted) { return run.id < wanted; });
-    return found != runs.end() && found->id == id ? &*found : nullptr;
+    for (auto run = runs.rbegin(); run != runs.rend() && run->id >= id; ++run) {
+        if (run->id == id)
+            return &*run;
+    }
+    return nullptr;
 }
 
 StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger trigger)
@@ -197,7 +220,7 @@ StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger
         std::string problem = m_folder_made ? std::string() : make_private_folder(m_output_folder);
         m_folder_made = problem.empty();
         const Launch launch = problem.empty()
-            ? m_runner.launch(job.command.bytes(), window_style(job.style.bytes()), files_of(run.id))
+            ? m_runner.launch(job.command.bytes(), window_style(job.style.bytes()), files_in_place(run.id))
             : Launch { false, 0, problem };
         if (launch.started) {
             run.status = RunStatus::Running;
@@ -228,7 +251,7 @@ void RunKeeper::end_run(int row, RunRecord& run, const RunEnd& end)
     run.value = end.value;
     run.duration_ms = end.duration_ms;
     run.output_bytes = end.output_bytes;
-    run.reason = end.reason.substr(0, reason_limit);
+    run.reason.assign(end.reason, 0, reason_limit);
     run.pid = 0;
     m_changed = true;
     if (is_failure(run))
@@ -240,7 +263,7 @@ void RunKeeper::poll_running()
     for (size_t index = 0; index < m_running.size();) {
         const Running running = m_running[index];
         RunRecord* run = find(running.row, running.id);
-        const std::optional<RunEnd> end = m_runner.ended(running.pid, files_of(running.id));
+        const std::optional<RunEnd> end = m_runner.ended(running.pid, files_in_place(running.id));
         if (!end) {
             ++index;
             continue;
@@ -255,11 +278,12 @@ void RunKeeper::poll_running()
 
 void RunKeeper::remove_files_of_dropped()
 {
-    for (std::uint64_t id : std::exchange(m_dropped, {})) {
-        const RunFiles files = files_of(id);
+    for (std::uint64_t id : m_dropped) {
+        const RunFiles& files = files_in_place(id);
         unlink(files.output.c_str());
         unlink(files.end.c_str());
     }
+    m_dropped.clear();
 }
 
 std::string RunKeeper::output_tail(std::uint64_t id, std::size_t bytes) const

@@ -10,6 +10,8 @@
 #include "tobrin/job_state.h"
 #include "tobrin/scheduler.h"
 
+#include "common/text_file.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,7 +44,12 @@ public:
         : m_clock(clock)
         , m_runner(runner)
         , m_output_folder(std::move(output_folder))
+        , m_file_stem(common::join_path(m_output_folder, ""))
     {
+        m_files.output = m_file_stem;
+        m_files.end = m_file_stem;
+        m_running.reserve(job_count);
+        m_dropped.reserve(job_count);
     }
 
     const StateTable& state() const { return m_state; }
@@ -69,7 +76,8 @@ public:
     // Whether the state changed since the last call of saved().
     bool changed() const { return m_changed; }
     void saved() { m_changed = false; }
-    // Removes the files of runs that left the history.
+    // Removes the files of runs that left the history. The tick only notes
+    // them: removing them is left to a moment after it.
     void remove_dropped_files()
     {
         if (!m_dropped.empty())
@@ -82,6 +90,9 @@ public:
 
 private:
     void poll_running();
+    // files_of, written into buffers kept for it, so that a tick builds no
+    // new strings for the runs it starts and looks at.
+    const RunFiles& files_in_place(std::uint64_t id);
     void remove_files_of_dropped();
     StartResult start(int row, const Job& job, WallMinute due, RunTrigger trigger);
     void end_run(int row, RunRecord& run, const RunEnd& end);
@@ -90,6 +101,8 @@ private:
     const common::Clock& m_clock;
     JobRunner& m_runner;
     std::string m_output_folder;
+    std::string m_file_stem; // the output folder and a slash
+    RunFiles m_files; // of files_in_place
     StateTable m_state;
     struct Running {
         int row { 0 };
