@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -129,18 +130,27 @@ BENCHMARK(tick_same_minute)->Arg(1)->Arg(0)->ArgName("display_on");
 // look at it, as a short job has by the next second.
 class CountingRunner final : public tobrin::JobRunner {
 public:
-    tobrin::Launch launch(const std::string& command_line, int style, const tobrin::RunFiles& files) override
+    tobrin::Launch launch(const std::string& command_line, int style, const tobrin::RunName& run) override
     {
         benchmark::DoNotOptimize(command_line.data());
         benchmark::DoNotOptimize(style);
-        benchmark::DoNotOptimize(files.output.data());
+        benchmark::DoNotOptimize(run.id);
         return { true, 1, {} };
     }
-    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunFiles&) override
+    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunName&) override
     {
         return tobrin::RunEnd { tobrin::RunStatus::Exited, 0, 1200, 512, {} };
     }
 };
+
+// The processor time this thread has used: on a loaded machine the time
+// on the wall says more about the other programs than about the tick.
+std::chrono::nanoseconds thread_cpu_now()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Ten rows of a hundred ended runs each, a year back.
 tobrin::StateTable full_histories()
@@ -192,38 +202,46 @@ BENCHMARK(keeper_tick_new_minute_all_due);
 
 // The tick with ten starts through the keeper, beside the same tick of the
 // plain scheduler (tick_ten_starts): same fake clock, same table, a do-nothing
-// starter underneath. Both loops are timed here again with the same clock, so
-// that the counters show, per tick, the plain tick (plain_ns), the keeper's
-// tick (keeper_ns) and keeper_ns / plain_ns (times_plain): what the run
-// records, the full histories and the look at the runs add to a tick. The
-// removal of the files of the runs that left the histories is not part of
-// the tick: the window does it after the tick (see keeper_remove_dropped).
+// starter underneath. Both loops are timed here again, by the processor time
+// of this thread, so that the counters show, per tick, the plain tick
+// (plain_ns), the keeper's tick (keeper_ns) and keeper_ns / plain_ns
+// (times_plain): what the run records, the full histories and the look at
+// the runs add to a tick. It should stay at 2 or below. On a loaded machine
+// the times wander; counting instructions is steadier:
+//   valgrind --tool=callgrind bench/tobrin_bench --benchmark_filter=ten_starts
+//   callgrind_annotate --inclusive=yes --tree=caller callgrind.out.PID
+// and compare, per call, Scheduler::scheduler_tick under tick_ten_starts
+// with Scheduler::scheduler_tick plus RunKeeper::poll_running under
+// keeper_tick_ten_starts (whose own plain loop calls scheduler_tick as
+// often again). Removing the files of the runs that left the histories is
+// not part of the tick: the window does it after the tick (see
+// keeper_remove_dropped), as it saves tobrin.state (save_full_state).
 void keeper_tick_ten_starts(benchmark::State& state)
 {
     tobrin::WallMinute minute = tobrin::wall_minute({ 2001, 12, 24, 14, 30, 0 });
     KeptTick kept(tobrin::date_time_of(minute));
     const tobrin::JobTable jobs = full_table("xx:30");
     std::uint64_t first_id = kept.keeper.state().next_id;
-    const auto keeper_from = std::chrono::steady_clock::now();
+    const auto keeper_from = thread_cpu_now();
     for (auto _ : state) {
         minute += tobrin::clock_set_minutes;
         kept.clock.set(tobrin::date_time_of(minute));
         benchmark::DoNotOptimize(kept.tick(jobs, true));
     }
-    const auto keeper_to = std::chrono::steady_clock::now();
+    const auto keeper_to = thread_cpu_now();
     state.counters["starts_per_tick"]
         = double(kept.keeper.state().next_id - first_id) / double(state.iterations());
 
     common::FixedClock clock(tobrin::date_time_of(minute));
     CountingStarter starter;
     tobrin::Scheduler scheduler(clock, starter);
-    const auto plain_from = std::chrono::steady_clock::now();
+    const auto plain_from = thread_cpu_now();
     for (benchmark::IterationCount tick = 0; tick < state.iterations(); ++tick) {
         minute += tobrin::clock_set_minutes;
         clock.set(tobrin::date_time_of(minute));
         benchmark::DoNotOptimize(scheduler.scheduler_tick(jobs, true));
     }
-    const auto plain_to = std::chrono::steady_clock::now();
+    const auto plain_to = thread_cpu_now();
     const double ticks = double(state.iterations());
     const double keeper_ns
         = std::chrono::duration<double, std::nano>(keeper_to - keeper_from).count() / ticks;
@@ -283,14 +301,16 @@ void real_start(benchmark::State& state)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tobrin_bench_runs";
     std::filesystem::create_directories(folder);
     tobrin::WatchedRunner runner("/nonexistent");
-    const tobrin::RunFiles files { folder / "1.out", folder / "1.end" };
+    const std::string stem = (folder / "").string();
+    const tobrin::RunName run { stem, 1 };
+    const tobrin::RunFiles files = run.files();
     for (auto _ : state) {
-        const tobrin::Launch launch = runner.launch("true", common::style_minimized, files);
+        const tobrin::Launch launch = runner.launch("true", common::style_minimized, run);
         if (!launch.started) {
             state.SkipWithError("true could not be started");
             break;
         }
-        while (!runner.ended(launch.pid, files))
+        while (!runner.ended(launch.pid, run))
             std::this_thread::yield();
         std::filesystem::remove(files.end);
     }

@@ -17,11 +17,11 @@ namespace {
 
 class NoRunner final : public tobrin::JobRunner {
 public:
-    tobrin::Launch launch(const std::string&, int, const tobrin::RunFiles&) override
+    tobrin::Launch launch(const std::string&, int, const tobrin::RunName&) override
     {
         return { true, 1, {} };
     }
-    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunFiles&) override { return std::nullopt; }
+    std::optional<tobrin::RunEnd> ended(int, const tobrin::RunName&) override { return std::nullopt; }
 };
 
 // A temporary folder holding `files` empty files, current while it lives.

@@ -283,8 +283,16 @@ std::optional<RunEnd> parse_end_line(const std::string& line)
     return end;
 }
 
-Launch WatchedRunner::launch(const std::string& command_line, int, const RunFiles& files)
+RunFiles RunName::files() const
 {
+    std::string stem(folder);
+    stem += std::to_string(id);
+    return { stem + ".out", stem + ".end" };
+}
+
+Launch WatchedRunner::launch(const std::string& command_line, int, const RunName& run)
+{
+    const RunFiles files = run.files();
     const std::vector<std::string> words = common::split_command_line(command_line);
     if (words.empty())
         return { false, 0, "The command line is empty." };
@@ -342,10 +350,10 @@ Launch WatchedRunner::launch(const std::string& command_line, int, const RunFile
     return { true, watcher, {} };
 }
 
-std::optional<RunEnd> WatchedRunner::ended(int pid, const RunFiles& files)
+std::optional<RunEnd> WatchedRunner::ended(int pid, const RunName& run)
 {
-    auto read_end = [&files]() -> std::optional<RunEnd> {
-        const int fd = open(files.end.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    auto read_end = [&run]() -> std::optional<RunEnd> {
+        const int fd = open(run.files().end.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return std::nullopt;
         char text[128];

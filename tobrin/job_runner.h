@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tobrin {
 
@@ -23,6 +24,15 @@ inline constexpr std::uint64_t output_tail_kept = 64u << 10;
 struct RunFiles {
     std::string output; // standard output and error
     std::string end; // "exit 3 1250 17": how it ended, its milliseconds, the bytes it wrote
+};
+
+// The files of a run by name: the folder they lie in, with its slash, and
+// the run's number. Their paths are built only where they are used, so that
+// a tick that starts runs and looks at them builds no strings for them.
+struct RunName {
+    std::string_view folder;
+    std::uint64_t id { 0 };
+    RunFiles files() const;
 };
 
 struct Launch {
@@ -43,9 +53,9 @@ struct RunEnd {
 class JobRunner {
 public:
     virtual ~JobRunner() = default;
-    virtual Launch launch(const std::string& command_line, int style, const RunFiles& files) = 0;
+    virtual Launch launch(const std::string& command_line, int style, const RunName& run) = 0;
     // How the run watched by pid ended; none while it still runs.
-    virtual std::optional<RunEnd> ended(int pid, const RunFiles& files) = 0;
+    virtual std::optional<RunEnd> ended(int pid, const RunName& run) = 0;
 };
 
 // Reads an end file's line; none when it is not one.
@@ -61,8 +71,8 @@ public:
         : m_own_folder(std::move(own_folder))
     {
     }
-    Launch launch(const std::string& command_line, int style, const RunFiles& files) override;
-    std::optional<RunEnd> ended(int pid, const RunFiles& files) override;
+    Launch launch(const std::string& command_line, int style, const RunName& run) override;
+    std::optional<RunEnd> ended(int pid, const RunName& run) override;
 
 private:
     std::string m_own_folder;

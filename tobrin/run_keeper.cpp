@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -164,29 +162,7 @@ bool RunKeeper::is_running(int row) const
         m_running.begin(), m_running.end(), [row](const Running& run) { return run.row == row; });
 }
 
-RunFiles RunKeeper::files_of(std::uint64_t id) const
-{
-    const std::string base = m_file_stem + std::to_string(id);
-    return { base + ".out", base + ".end" };
-}
-
-const RunFiles& RunKeeper::files_in_place(std::uint64_t id)
-{
-    // The name, "ID.out", written backwards from the end of a buffer.
-    char name[32];
-    char* const end = name + sizeof name;
-    char* first = end - 4;
-    std::memcpy(first, ".out", 4);
-    do {
-        *--first = char('0' + id % 10);
-        id /= 10;
-    } while (id != 0);
-    const size_t size = size_t(end - first);
-    m_files.output.replace(m_file_stem.size(), std::string::npos, first, size);
-    m_files.end.replace(m_file_stem.size(), std::string::npos, first, size - 3);
-    m_files.end.append("end", 3);
-    return m_files;
-}
+RunFiles RunKeeper::files_of(std::uint64_t id) const { return RunName { m_file_stem, id }.files(); }
 
 RunRecord* RunKeeper::find(int row, std::uint64_t id)
 {
@@ -219,9 +195,9 @@ StartResult RunKeeper::start(int row, const Job& job, WallMinute due, RunTrigger
     } else {
         std::string problem = m_folder_made ? std::string() : make_private_folder(m_output_folder);
         m_folder_made = problem.empty();
-        const Launch launch = problem.empty()
-            ? m_runner.launch(job.command.bytes(), window_style(job.style.bytes()), files_in_place(run.id))
-            : Launch { false, 0, problem };
+        const Launch launch = problem.empty() ? m_runner.launch(job.command.bytes(),
+                                  window_style(job.style.bytes()), RunName { m_file_stem, run.id })
+                                              : Launch { false, 0, problem };
         if (launch.started) {
             run.status = RunStatus::Running;
             run.pid = launch.pid;
@@ -263,7 +239,7 @@ void RunKeeper::poll_running()
     for (size_t index = 0; index < m_running.size();) {
         const Running running = m_running[index];
         RunRecord* run = find(running.row, running.id);
-        const std::optional<RunEnd> end = m_runner.ended(running.pid, files_in_place(running.id));
+        const std::optional<RunEnd> end = m_runner.ended(running.pid, RunName { m_file_stem, running.id });
         if (!end) {
             ++index;
             continue;
@@ -279,7 +255,7 @@ void RunKeeper::poll_running()
 void RunKeeper::remove_files_of_dropped()
 {
     for (std::uint64_t id : m_dropped) {
-        const RunFiles& files = files_in_place(id);
+        const RunFiles files = files_of(id);
         unlink(files.output.c_str());
         unlink(files.end.c_str());
     }

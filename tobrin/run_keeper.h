@@ -46,8 +46,6 @@ public:
         , m_output_folder(std::move(output_folder))
         , m_file_stem(common::join_path(m_output_folder, ""))
     {
-        m_files.output = m_file_stem;
-        m_files.end = m_file_stem;
         m_running.reserve(job_count);
         m_dropped.reserve(job_count);
     }
@@ -90,9 +88,6 @@ public:
 
 private:
     void poll_running();
-    // files_of, written into buffers kept for it, so that a tick builds no
-    // new strings for the runs it starts and looks at.
-    const RunFiles& files_in_place(std::uint64_t id);
     void remove_files_of_dropped();
     StartResult start(int row, const Job& job, WallMinute due, RunTrigger trigger);
     void end_run(int row, RunRecord& run, const RunEnd& end);
@@ -102,7 +97,6 @@ private:
     JobRunner& m_runner;
     std::string m_output_folder;
     std::string m_file_stem; // the output folder and a slash
-    RunFiles m_files; // of files_in_place
     StateTable m_state;
     struct Running {
         int row { 0 };

@@ -14,16 +14,16 @@ namespace tobrin::test_support {
 
 class FakeRunner final : public JobRunner {
 public:
-    Launch launch(const std::string& command_line, int, const RunFiles& files) override
+    Launch launch(const std::string& command_line, int, const RunName& run) override
     {
         m_launched.push_back(command_line);
         if (m_refused.contains(command_line))
             return { false, 0, "No program was found." };
         const int pid = m_next_pid++;
-        m_files[pid] = files;
+        m_files[pid] = run.files();
         return { true, pid, {} };
     }
-    std::optional<RunEnd> ended(int pid, const RunFiles&) override
+    std::optional<RunEnd> ended(int pid, const RunName&) override
     {
         const auto found = m_ends.find(pid);
         if (found == m_ends.end())
