@@ -17,6 +17,10 @@ QIcon program_icon(const QString& name);
 
 // Gives the running application the program's name, the suite's version, its
 // desktop file name and its icon, which every window without its own takes.
+// With the environment variable below set, the program ends once its first
+// window is painted (start-up benchmarks and the install check use it).
 void identify_program(const QString& name);
+
+inline constexpr const char* quit_after_first_paint_variable = "VANDRA_QUIT_AFTER_FIRST_PAINT";
 
 } // namespace common
