@@ -49,7 +49,12 @@ void identify_program(const QString& name)
     QGuiApplication::setApplicationVersion(suite_version());
     QGuiApplication::setDesktopFileName(desktop_file_id(name));
     QGuiApplication::setWindowIcon(program_icon(name));
-    if (qEnvironmentVariableIsSet(quit_after_first_paint_variable))
+    quit_after_first_paint_if_asked();
+}
+
+void quit_after_first_paint_if_asked()
+{
+    if (qEnvironmentVariableIsSet("VANDRA_QUIT_AFTER_FIRST_PAINT"))
         qApp->installEventFilter(new QuitAfterFirstPaint(qApp));
 }
 

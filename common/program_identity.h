@@ -17,10 +17,12 @@ QIcon program_icon(const QString& name);
 
 // Gives the running application the program's name, the suite's version, its
 // desktop file name and its icon, which every window without its own takes.
-// With the environment variable below set, the program ends once its first
-// window is painted (start-up benchmarks and the install check use it).
+// It also ends the program after its first paint when asked to (below).
 void identify_program(const QString& name);
 
-inline constexpr const char* quit_after_first_paint_variable = "VANDRA_QUIT_AFTER_FIRST_PAINT";
+// With VANDRA_QUIT_AFTER_FIRST_PAINT set, the running application ends once
+// its first window is painted: start-up benchmarks and the install check
+// measure and check a start up to the first picture the user sees.
+void quit_after_first_paint_if_asked();
 
 } // namespace common
