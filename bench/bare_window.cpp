@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
 #ifdef BARE_WINDOW_WITH_CHARTS
     // Uses the library, so that the linker keeps it and the loader loads it.
-    const volatile void* charts = &QChart::staticMetaObject;
+    const QMetaObject* volatile charts = &QChart::staticMetaObject;
     (void)charts;
 #endif
     common::quit_after_first_paint_if_asked();
