@@ -1,6 +1,7 @@
 // tobrin's start-up in a folder of many files: making and showing the main
 // window, which no longer reads the folder for the file browser, and the
-// first opening of the file browser, which now does.
+// first opening of the file browser, which now does (alone: browser_opening).
+#include "tobrin/file_browser_window.h"
 #include "tobrin/main_window.h"
 
 #include <QApplication>
@@ -77,5 +78,19 @@ BENCHMARK_CAPTURE(window_start, and_browse, true)
     ->Arg(10000)
     ->ArgName("files")
     ->Unit(benchmark::kMillisecond);
+
+// The file browser's first opening alone: made, shown and painted, which
+// reads the current folder once and lays out one line per file.
+void browser_opening(benchmark::State& state)
+{
+    FolderOfFiles folder(int(state.range(0)));
+    for (auto _ : state) {
+        tobrin::FileBrowserWindow browser;
+        browser.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(&browser);
+    }
+}
+BENCHMARK(browser_opening)->Arg(0)->Arg(10000)->ArgName("files")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,10 +2,38 @@
 
 #include "common/command_line.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
-#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 
 namespace common {
+
+namespace {
+
+// Ends the program once the first window has been painted and shown, so that
+// start-up can be measured (and checked) up to the first picture the user sees.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window()->isVisible()) {
+                m_painted = true;
+                // Queued: the rest of the window paints and reaches the screen first.
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_painted { false };
+};
+
+} // namespace
 
 QString desktop_file_id(const QString& name) { return QStringLiteral(SUITE_DESKTOP_ID_PREFIX) + name; }
 
@@ -21,6 +49,13 @@ void identify_program(const QString& name)
     QGuiApplication::setApplicationVersion(suite_version());
     QGuiApplication::setDesktopFileName(desktop_file_id(name));
     QGuiApplication::setWindowIcon(program_icon(name));
+    quit_after_first_paint_if_asked();
+}
+
+void quit_after_first_paint_if_asked()
+{
+    if (qEnvironmentVariableIsSet("VANDRA_QUIT_AFTER_FIRST_PAINT"))
+        qApp->installEventFilter(new QuitAfterFirstPaint(qApp));
 }
 
 } // namespace common

@@ -43,6 +43,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     m_dir1->setIndentation(12);
     m_file1 = new QListWidget(this);
     name_control(m_file1, "File1", "File");
+    // Every name takes one line: a folder of thousands lays out at once.
+    m_file1->setUniformItemSizes(true);
     m_command1 = make_button(this, "Command1", "&Cancel");
     m_command2 = make_button(this, "Command2", "&Ok");
     m_command2->setDefault(true);
@@ -69,8 +71,8 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     connect(m_command1, &QPushButton::clicked, this, &FileBrowserWindow::command1_click);
     connect(m_command2, &QPushButton::clicked, this, &FileBrowserWindow::command2_click);
 
-    fill_drives();
-    set_folder(QDir::currentPath());
+    // The drives and the folder are read when the window is shown, once.
+    m_folder = QDir::currentPath();
 }
 
 void FileBrowserWindow::fill_drives()

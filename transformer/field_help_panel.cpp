@@ -28,6 +28,7 @@ FieldHelpPanel::FieldHelpPanel()
 void FieldHelpPanel::explain_controls(QWidget& window, const std::function<void()>& open_test_circuits)
 {
     m_texts.clear();
+    m_fitted_width = -1;
     for (std::string_view name : field_help_controls())
         m_texts << to_qt(field_help_text(name));
     for (std::string_view name : field_help_controls()) {
@@ -69,7 +70,11 @@ QRect FieldHelpPanel::text_area() const
 
 void FieldHelpPanel::fit_longest_text()
 {
+    // Measuring every text costs a good part of the start-up: once per width.
     const QRect area = text_area();
+    if (area.width() == m_fitted_width)
+        return;
+    m_fitted_width = area.width();
     int needed = 0;
     for (const QString& text : m_texts)
         needed = std::max(needed,

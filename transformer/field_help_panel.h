@@ -28,6 +28,7 @@ private:
     void fit_longest_text();
 
     QStringList m_texts;
+    int m_fitted_width { -1 };
 };
 
 } // namespace transformer

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -159,6 +161,22 @@ MainWindow::MainWindow(QWidget* parent)
     // Data files are saved in the folder the program starts in, unless the
     // user picks another; a save killed there may have left its hidden file.
     common::remove_stale_temporaries(common::to_text(QDir::currentPath()));
+    // The panel's height follows its width, which only the laid-out window
+    // knows: lay it out here, so that the window is shown once, at its final
+    // size, and never grows after its first paint. A hidden widget hands its
+    // size to its own layout only when shown, so each is told its size here,
+    // containers before what they hold; then every row gets its full height.
+    ensurePolished();
+    adjustSize();
+    for (QWidget* widget : QList<QWidget*> { this } + findChildren<QWidget*>()) {
+        QResizeEvent resize(widget->size(), widget->size());
+        QCoreApplication::sendEvent(widget, &resize);
+    }
+    for (QWidget* widget = m_label42; widget != nullptr; widget = widget->parentWidget())
+        if (widget->layout() != nullptr)
+            widget->layout()->invalidate();
+    adjustSize();
+    resize(width(), std::max(height(), sizeHint().height()));
 }
 
 void MainWindow::build_menus()

@@ -224,17 +224,19 @@ TEST(StartProgram, TheProgramHasNullStandardFilesNoOtherDescriptorAndItsOwnSessi
     close(ours);
     ASSERT_TRUE(started);
     ASSERT_TRUE(wait_for_file(pid_file));
-    QTest::qWait(50);
-    QFile file(pid_file);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString pid = QString::fromUtf8(file.readAll()).trimmed();
+    // The shell's echo ends the number with a newline.
+    QByteArray written;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile file(pid_file);
+        written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return written.endsWith('\n');
+    }));
+    const QString pid = QString::fromUtf8(written).trimmed();
     const QString proc = "/proc/" + pid;
-    QFile comm(proc + "/comm");
-    for (int i = 0; i < 100 && (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sleep");
-         ++i) {
-        comm.close();
-        QTest::qWait(50);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QFile comm(proc + "/comm");
+        return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep";
+    }));
     std::vector<std::string> descriptors;
     for (const QString& name :
         QDir(proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
@@ -265,10 +267,14 @@ TEST(StartProgram, ACommandReachesTheProgramByteForByte)
     DesktopProgramStarter starter;
     ASSERT_TRUE(starter.start_program(script + " na\xEFve", style_normal));
     ASSERT_TRUE(wait_for_file(to_qt(mark)));
-    QTest::qWait(50);
-    QFile file(to_qt(mark));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("na\xEFve"));
+    // The file appears empty and is written a moment later.
+    QByteArray written;
+    QTest::qWaitFor([&] {
+        QFile file(to_qt(mark));
+        written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return !written.isEmpty();
+    });
+    EXPECT_EQ(written, QByteArray("na\xEFve"));
     // Qt cannot name a folder that is not UTF-8, so it goes first.
     std::filesystem::remove_all(folder);
 }

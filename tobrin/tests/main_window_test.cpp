@@ -265,11 +265,14 @@ TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
     put_bytes("tobrin.ini",
         fifty_lines({ "no_such_program_for_tobrin --quiet", "14:30", "Y", "Min", "", //
             "touch \"" + mark + "\"", "14:30", "Y", "Norm", "2" }));
-    open_window();
+    MainWindow& window = open_window();
     // Timer1 alone: the first tick, a second after opening, examines 14:30.
     EXPECT_TRUE(wait_for_file(mark));
     EXPECT_TRUE(wait_for_file("tobrin.log"));
-    QTest::qWait(1500); // more ticks in the same minute start and log nothing more
+    // More ticks in the same minute start and log nothing more; a failed start
+    // is logged within the tick, so two ticks called here show it at once.
+    window.timer1_timer();
+    window.timer1_timer();
     EXPECT_EQ(bytes_of("tobrin.log"), "Error: 14:30  :  no_such_program_for_tobrin --quiet\r\n");
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
 }

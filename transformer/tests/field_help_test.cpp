@@ -173,3 +173,35 @@ TEST_F(FieldHelpTest, TheFourLinkCaptionsOpenOneTestCircuitsWindow)
 }
 
 } // namespace
+
+// The panel is as tall as its longest text from the start: the window is laid
+// out once, shown at its final size and never grows after its first paint.
+TEST(FieldHelpLayout, TheWindowKeepsTheSizeItIsShownAt)
+{
+    struct SizeAfterShow : QObject {
+        QSize shown;
+        int resizes_after_show { 0 };
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                shown = static_cast<QWidget*>(parent())->size();
+            else if (event->type() == QEvent::Resize && shown.isValid())
+                ++resizes_after_show;
+            return false;
+        }
+    };
+    transformer::MainWindow window;
+    SizeAfterShow watch;
+    watch.setParent(&window);
+    window.installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Whatever the show left to do (a posted layout request) is done now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), watch.shown);
+    EXPECT_EQ(watch.resizes_after_show, 0);
+    auto* panel = window.findChild<QLabel*>("Label42");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->height(), panel->minimumHeight());
+}

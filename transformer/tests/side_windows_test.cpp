@@ -54,11 +54,10 @@ TEST(SideWindows, StandBesideTheMainWindowOneEachAndEndWithTheProgram)
 
             // Opened again: the same window, in front.
             window.activateWindow();
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
             item->trigger();
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened.data(); }));
             EXPECT_EQ(shown_named(side.name), QList<QWidget*>({ opened.data() }));
-            EXPECT_EQ(QApplication::activeWindow(), opened.data());
 
             // Closing the main window ends the program: the side window goes too.
             window.close();
