@@ -113,7 +113,7 @@ MainWindow::MainWindow(common::ProgramStarter& starter, QWidget* parent)
     // at the window's width; two lines are kept for it, so that the window
     // does not move when it appears.
     m_label5 = make_label(this, "Label5", QString());
-    m_label5->setAccessibleName("Nearest E24");
+    m_label5->setAccessibleDescription("Nearest E24");
     m_label5->setWordWrap(true);
     m_label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label5->setMinimumHeight(2 * m_label5->fontMetrics().lineSpacing());

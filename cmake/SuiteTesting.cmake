@@ -101,3 +101,20 @@ endfunction()
 # The fonts of the test surroundings as a machine may match them instead: a
 # proportional font for Courier New and for the desktop's fixed font.
 set(SUITE_MISLEADING_FONTS FONTCONFIG_FILE=set:${SUITE_TEST_ENVIRONMENT_DIR}/fonts-misleading.conf)
+
+# suite_add_x11_run(TEST name FILTER pattern)
+# Runs the tests of program `name` that match the GoogleTest filter once more,
+# as test name_x11, on Qt's xcb platform inside an X server of their own
+# (xvfb-run -a), for what only a real X11 window shows: window types and
+# transient parents as a window manager reads them.
+function(suite_add_x11_run)
+  cmake_parse_arguments(T "" "TEST;FILTER" "" ${ARGN})
+  get_test_property(${T_TEST} LABELS labels)
+  add_test(NAME ${T_TEST}_x11
+    COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${T_TEST}> --gtest_filter=${T_FILTER})
+  set_tests_properties(${T_TEST}_x11 PROPERTIES
+    LABELS "${labels}"
+    ENVIRONMENT_MODIFICATION "${SUITE_TEST_ENVIRONMENT};QT_QPA_PLATFORM=set:xcb"
+    FIXTURES_REQUIRED suite_environment
+    TIMEOUT 600)
+endfunction()

@@ -77,6 +77,37 @@ public:
     }
 };
 
+// Keys that do in a field what the mouse does elsewhere: F4 or Alt+Down opens
+// the file browser from a Path/Program field, F1 shows the help of the
+// field's column heading. The field does not see them.
+class KeysDo final : public QObject {
+public:
+    KeysDo(QWidget* target, std::initializer_list<QKeyCombination> keys, std::function<void()> handler)
+        : QObject(target)
+        , m_keys(keys)
+        , m_handler(std::move(handler))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+        if (!m_keys.contains(pressed))
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    QList<QKeyCombination> m_keys;
+    std::function<void()> m_handler;
+};
+
 // Space on a Run or Style field toggles it, as a click does, instead of
 // typing a blank.
 class SpaceToggles final : public QObject {
@@ -197,7 +228,7 @@ MainWindow::MainWindow(
     layout->addWidget(make_grid());
     m_next_job = new QLabel(central);
     m_next_job->setObjectName("next_job");
-    m_next_job->setAccessibleName("Next job");
+    m_next_job->setAccessibleDescription("Next job");
     m_next_job->setContentsMargins(8, 2, 8, 0);
     // A long command is cut at the window's edge rather than widening it.
     m_next_job->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -234,7 +265,7 @@ MainWindow::MainWindow(
     m_timer1->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { delete m_form1.data(); }
 
 QWidget* MainWindow::make_clock_row()
 {
@@ -346,6 +377,8 @@ QWidget* MainWindow::make_grid()
                 edit->setMinimumWidth(280);
             grid->addWidget(edit, row + 2, c + 1);
             m_fields[row][slot] = edit;
+            new KeysDo(edit, { QKeyCombination(Qt::Key_F1) },
+                [this, heading = column.heading, help = column.help] { heading_click(heading, help); });
         }
     }
     for (int row = 0; row < job_count; ++row) {
@@ -358,6 +391,8 @@ QWidget* MainWindow::make_grid()
 
         auto& fields = m_fields[row];
         common::on_event(fields[0], QEvent::MouseButtonDblClick, [this, row] { text1_dbl_click(row); });
+        new KeysDo(fields[0], { QKeyCombination(Qt::Key_F4), Qt::ALT | Qt::Key_Down },
+            [this, row] { text1_dbl_click(row); });
         common::on_left_click(fields[1], [this, row] { text2_click(row); });
         common::on_left_click(fields[2], [this, row] { text3_click(row); });
         common::on_left_click(fields[3], [this, row] { text4_click(row); });
@@ -693,8 +728,10 @@ void MainWindow::timer_enable_click(bool ticked)
 
 void MainWindow::help_help_click()
 {
-    common::show_window(m_form1, [this] {
-        auto* window = new HelpWindow(this);
+    // A window of its own beside this one, with no parent to keep it above
+    // this window; it ends with this window.
+    common::show_window(m_form1, [] {
+        auto* window = new HelpWindow;
         window->setObjectName("Form1");
         return window;
     });

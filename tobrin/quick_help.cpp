@@ -54,6 +54,11 @@ constexpr Block blocks[] = {
     { "Also note that programs are run asynchronously.  If it important for your process for one program to wait until the other is finished, make absolutely sure that there is enough time between them to guarantee completion of the first before the second is run.",
         2 },
     { "If errors are encountered, tobrin will write to a log file (tobrin.log) in its designated directory.  The message states the time of the error and the name and options of the program that tobrin tried to run.  In the case of such errors, it will usually be because the program options were incorrectly set, or the specified program was not executable (i.e without an extension of '.com', '.exe' or '.bat')",
+        2 },
+    { "Keyboard:", 1 },
+    { "Tab and Shift+Tab move along a row and on to the next.  In a Path/Program box, F4 or Alt+Down opens the file browser, as a double-click does.  In any box, F1 shows the help of the label above its column, as a click on the label does.  Space in a Style or Run box toggles it, as a click does.",
+        2 },
+    { "Ctrl+S saves the jobs (File-Save) and Ctrl+Q ends tobrin (File-Exit).  Alt with the underlined letter opens a menu.",
         0 },
 };
 

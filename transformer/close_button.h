@@ -11,4 +11,7 @@ namespace transformer {
 
 QPushButton* add_close_button(QWidget* window, QBoxLayout* layout);
 
+// Esc closes a side window that is a window of its own, as it closes a dialog.
+void close_on_escape(QWidget* window);
+
 } // namespace transformer

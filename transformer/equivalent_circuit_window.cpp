@@ -1,6 +1,7 @@
 #include "transformer/equivalent_circuit_window.h"
 
 #include "common/desktop.h"
+#include "common/keyboard_focus.h"
 #include "common/widgets/maker_logo.h"
 #include "common/widgets/schematic.h"
 #include "transformer/close_button.h"
@@ -130,15 +131,16 @@ QStringList EquivalentCircuitWindow::hot_spot_texts()
 }
 
 EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
-    : QDialog(parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("TRANSFORMER CIRCUIT"));
 
     auto* picture = new sc::Picture(QSize(450, 207), draw_equivalent_circuit, this);
     for (int i = 0; i < int(std::size(hot_spots)); ++i) {
-        QLabel* spot = picture->add_hot_spot(hot_spots[i].name, hot_spots[i].area);
+        QLabel* spot = picture->add_hot_spot(hot_spots[i].name, hot_spots[i].area, hot_spot_texts().at(i));
         common::on_event(spot, QEvent::MouseMove, [this, i] { hot_spot_mouse_move(i); });
+        common::on_keyboard_focus(spot, [this, i] { hot_spot_mouse_move(i); });
     }
     picture->findChild<QLabel*>(QStringLiteral("Label21"))->lower();
 
@@ -212,6 +214,7 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     layout->addLayout(top_row);
     layout->addWidget(m_label9);
     layout->addLayout(notes);
+    close_on_escape(this);
     add_close_button(this, layout);
     setFixedWidth(680);
 }

@@ -3,13 +3,13 @@
 // in the information line. It explains; it calculates nothing.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 class QLabel;
 
 namespace transformer {
 
-class EquivalentCircuitWindow final : public QDialog {
+class EquivalentCircuitWindow final : public QWidget {
 public:
     explicit EquivalentCircuitWindow(QWidget* parent = nullptr);
 

@@ -1,9 +1,11 @@
 #include "transformer/field_help_panel.h"
 
 #include "common/desktop.h"
+#include "common/keyboard_focus.h"
 #include "common/number_text.h"
 #include "transformer/field_help.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 
@@ -36,10 +38,15 @@ void FieldHelpPanel::explain_controls(QWidget& window, const std::function<void(
         if (!control)
             continue;
         QString text = to_qt(field_help_text(name));
-        common::on_event(control, QEvent::MouseMove, [this, text] {
+        auto show_text = [this, text] {
             if (this->text() != text)
                 setText(text);
-        });
+        };
+        common::on_event(control, QEvent::MouseMove, show_text);
+        // The keyboard brings the same text: a caption's when its field gets
+        // the focus, a control's own when it does.
+        auto* caption = qobject_cast<QLabel*>(control);
+        common::on_keyboard_focus(caption && caption->buddy() ? caption->buddy() : control, show_text);
         if (opens_test_circuits(name))
             common::on_event(control, QEvent::MouseButtonRelease, open_test_circuits);
     }

@@ -1,6 +1,7 @@
 // Label42, the instructions panel of the main window: as the mouse passes over
-// a caption or button that explains itself, the panel shows that control's
-// text from field_help. The texts are drawn as captions are ("&" underlines
+// a caption or button that explains itself, or the keyboard brings the focus
+// to it or to the caption's field, the panel shows that control's text from
+// field_help. The texts are drawn as captions are ("&" underlines
 // the next letter), and the panel stays tall enough for the longest of them.
 #pragma once
 

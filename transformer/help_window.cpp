@@ -12,7 +12,7 @@
 namespace transformer {
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QDialog(parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Transformer Help"));
@@ -20,6 +20,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_text1 = common::add_text_field(
         this, layout, QStringLiteral("Help text"), help_text(), common::TextAccess::ReadOnly);
+    close_on_escape(this);
     setTabOrder(m_text1, add_close_button(this, layout));
     resize(600, 460);
 }

@@ -3,13 +3,13 @@
 // comes from help_text; this window only shows it.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 class QPlainTextEdit;
 
 namespace transformer {
 
-class HelpWindow final : public QDialog {
+class HelpWindow final : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 

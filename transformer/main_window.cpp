@@ -232,8 +232,10 @@ void MainWindow::build_menus()
 
 SupplySimulationWindow* MainWindow::show_supply_window()
 {
+    // A window of its own beside this one, with no parent to keep it above
+    // this window; it ends with this window.
     return common::show_window(
-        m_supply_window, [this] { return new SupplySimulationWindow([this] { return m_model; }, this); });
+        m_supply_window, [this] { return new SupplySimulationWindow([this] { return m_model; }); });
 }
 
 void MainWindow::build_layout()
@@ -260,6 +262,10 @@ void MainWindow::build_layout()
                 text->setFocusPolicy(Qt::ClickFocus);
             }
             m_text[row.field] = text;
+            // The caption labels its field, for a screen reader and for the
+            // instructions panel, which explains the caption of the field
+            // the keyboard reaches.
+            caption->setBuddy(text);
             grid->addWidget(caption, r, 0);
             grid->addWidget(text, r, 1);
             if (row.unit_label)
@@ -359,7 +365,11 @@ void MainWindow::build_layout()
     common::on_event(m_label34, QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
 }
 
-MainWindow::~MainWindow() { delete m_load_curve_window.data(); }
+MainWindow::~MainWindow()
+{
+    delete m_load_curve_window.data();
+    delete m_supply_window.data();
+}
 
 QString MainWindow::text(int number) const { return m_text[number]->text(); }
 

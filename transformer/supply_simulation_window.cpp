@@ -55,7 +55,7 @@ QString SupplySimulationWindow::title() { return QStringLiteral("Supply Simulati
 
 SupplySimulationWindow::SupplySimulationWindow(
     std::function<Model()> model, QWidget* parent, std::unique_ptr<SpiceRunner> runner)
-    : QDialog(parent)
+    : QWidget(parent, Qt::Window)
     , m_model(std::move(model))
     , m_runner(runner ? std::move(runner) : std::make_unique<NgspiceRunner>())
 {
@@ -70,7 +70,7 @@ SupplySimulationWindow::SupplySimulationWindow(
     connect(export_item, &QAction::triggered, this, &SupplySimulationWindow::export_netlist_clicked);
     QAction* close_item = file->addAction(QStringLiteral("&Close"));
     close_item->setObjectName(QStringLiteral("file_close"));
-    connect(close_item, &QAction::triggered, this, &QDialog::close);
+    connect(close_item, &QAction::triggered, this, &QWidget::close);
 
     const auto field = [](const char* name, const QString& caption, const QString& text) {
         auto* edit = new QLineEdit(text);
@@ -277,7 +277,7 @@ void SupplySimulationWindow::stop_worker()
 void SupplySimulationWindow::closeEvent(QCloseEvent* event)
 {
     stop_worker();
-    QDialog::closeEvent(event);
+    QWidget::closeEvent(event);
 }
 
 void SupplySimulationWindow::show_progress(const SupplyProgress& p)
@@ -417,7 +417,7 @@ bool SupplySimulationWindow::export_netlist(const QString& path)
 
 void SupplySimulationWindow::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         follow_palette();
 }

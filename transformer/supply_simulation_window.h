@@ -11,7 +11,7 @@
 #include "transformer/spice_runner.h"
 #include "transformer/supply_simulation.h"
 
-#include <QDialog>
+#include <QWidget>
 
 #include <atomic>
 #include <functional>
@@ -31,7 +31,7 @@ class QValueAxis;
 
 namespace transformer {
 
-class SupplySimulationWindow final : public QDialog {
+class SupplySimulationWindow final : public QWidget {
 public:
     // model gives the record as the main window's last Calculate left it.
     explicit SupplySimulationWindow(std::function<Model()> model, QWidget* parent = nullptr,

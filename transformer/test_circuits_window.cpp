@@ -1,6 +1,7 @@
 #include "transformer/test_circuits_window.h"
 
 #include "common/desktop.h"
+#include "common/keyboard_focus.h"
 #include "common/text_file.h"
 #include "common/widgets/schematic.h"
 #include "transformer/close_button.h"
@@ -142,7 +143,7 @@ QString TestCircuitsWindow::description(const TestCircuitHelp& help)
 }
 
 TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
-    : QDialog(parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("TEST CIRCUITS"));
@@ -160,8 +161,9 @@ TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
     for (const auto& place : hot_spots) {
         const TestCircuitHelp& help = *std::find_if(hot_spot_help().begin(), hot_spot_help().end(),
             [&](const TestCircuitHelp& h) { return QLatin1String(h.hot_spot) == QLatin1String(place.name); });
-        QLabel* spot = picture->add_hot_spot(place.name, place.area);
+        QLabel* spot = picture->add_hot_spot(place.name, place.area, QString::fromUtf8(help.heading));
         common::on_event(spot, QEvent::MouseMove, [this, &help] { hot_spot_mouse_move(help); });
+        common::on_keyboard_focus(spot, [this, &help] { hot_spot_mouse_move(help); });
     }
 
     m_label19 = new QLabel(QStringLiteral("Place the Mouse Cursor Over the Point of Interest"), this);
@@ -182,6 +184,7 @@ TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(m_label19);
     layout->addWidget(m_label20, 1);
+    close_on_escape(this);
     add_close_button(this, layout);
     setFixedWidth(480);
 }

@@ -3,7 +3,7 @@
 // part that explain it in the heading and description below the picture.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ struct TestCircuitHelp {
     std::vector<const char*> paragraphs;
 };
 
-class TestCircuitsWindow final : public QDialog {
+class TestCircuitsWindow final : public QWidget {
 public:
     explicit TestCircuitsWindow(QWidget* parent = nullptr);
 

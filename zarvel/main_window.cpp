@@ -1,6 +1,7 @@
 #include "zarvel/main_window.h"
 
 #include "common/desktop.h"
+#include "common/keyboard_focus.h"
 #include "common/text_file.h"
 #include "common/widgets/design_files.h"
 #include "common/widgets/maker_logo.h"
@@ -220,7 +221,7 @@ void MainWindow::build_controls()
     m_label4->setObjectName("Label4");
     m_label6 = new QLabel(snap_hint, client);
     m_label6->setObjectName("Label6");
-    m_label6->setAccessibleName("Snap errors");
+    m_label6->setAccessibleDescription("Snap errors");
     m_label6->setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (QLabel* label : { m_label3, m_label4, m_label6 }) {
         label->setWordWrap(true);
@@ -290,6 +291,8 @@ void MainWindow::set_help_on_hover(QWidget* control, const QString& text)
     // not put its own text back straight away.
     control->setAttribute(Qt::WA_NoMousePropagation);
     common::on_event(control, QEvent::MouseMove, [this, text] { m_text2->setText(text); });
+    // The keyboard brings the same help as the mouse.
+    common::on_keyboard_focus(control, [this, text] { m_text2->setText(text); });
 }
 
 void MainWindow::wire_hover_texts()
@@ -306,8 +309,11 @@ void MainWindow::wire_hover_texts()
     set_help_on_hover(m_command2, "Press to exit program");
     set_help_on_hover(m_command3, "Press to determine filter characteristics from values");
     set_help_on_hover(m_command4, "Press to clear all values from boxes");
-    for (size_t i = 0; i < 7; ++i)
+    for (size_t i = 0; i < 7; ++i) {
         set_help_on_hover(m_label1[i], caption_help[i]);
+        // A field reached with the keyboard shows its caption's help.
+        common::on_keyboard_focus(m_text1[i], [this, i] { m_text2->setText(caption_help[i]); });
+    }
     set_help_on_hover(m_picture1, "The schematic of a Multiple Feedback Bandpass Filter");
     set_help_on_hover(m_picture2, "Copyright (C) 2000 Vandra.  All rights reserved.");
 }

@@ -168,10 +168,11 @@ ResponseWindow::ResponseWindow(double gbw)
     m_phase_ideal = add_series<QLineSeries>(m_chart2->chart(), "Ideal op-amp");
     m_phase_limited = add_series<QLineSeries>(m_chart2->chart(), "GBW-limited op-amp");
 
-    auto figures = [this](const char* name, const char* accessible) {
+    // A screen reader reads each line by its text; the role is its description.
+    auto figures = [this](const char* name, const char* role) {
         auto* label = new QLabel(this);
         label->setObjectName(name);
-        label->setAccessibleName(accessible);
+        label->setAccessibleDescription(role);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;

@@ -3,10 +3,12 @@
 #include "barvion/main_window.h"
 #include "barvion/pair_search.h"
 #include "common/number_text.h"
+#include "common/testing/accessible_text.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/window_manager.h"
 #include "common/widgets/histogram_chart.h"
 #include "common/widgets/result_table.h"
 
@@ -219,4 +221,35 @@ TEST_F(BarvionDesign, WindowsStartFromNumbersTheLocaleReads)
     EXPECT_EQ(in<QLineEdit>("tolerance", "Text2")->text(), "1,2");
     const QString vref = cell(in<common::ResultTable>("find_pairs", "Grid1"), 0, 2);
     EXPECT_TRUE(vref.contains(',') && !vref.contains('.')) << vref.toStdString();
+}
+
+// A screen reader reads every label by its text: the nearest E24 line of the
+// main window and the design windows' results.
+TEST_F(BarvionDesign, EveryWindowExposesItsLabelTextsToAScreenReader)
+{
+    text(1)->setText("5");
+    text(2)->setText("10");
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ASSERT_FALSE(m_window.findChild<QLabel*>("Label5")->text().isEmpty());
+    trigger("design_find_pairs");
+    trigger("design_tolerance");
+    ASSERT_NE(open_window("find_pairs"), nullptr);
+    ASSERT_NE(open_window("tolerance"), nullptr);
+    EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+}
+
+// A window manager sees the design windows as normal windows of their own,
+// transient for no window, so neither is held above the main window.
+TEST_F(BarvionDesign, SideWindowsAreNormalWindowsTransientForNoneOnX11)
+{
+    if (!common::test_support::on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the barvion_windows_test_x11 run has them";
+    for (const char* name : { "find_pairs", "tolerance" }) {
+        SCOPED_TRACE(name);
+        trigger((QByteArray("design_") + name).constData());
+        QWidget* window = open_window(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
+    }
 }

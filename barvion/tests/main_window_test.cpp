@@ -237,7 +237,8 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
 TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
 {
     QLabel* line = label("Label5");
-    EXPECT_EQ(line->accessibleName(), "Nearest E24");
+    EXPECT_EQ(line->accessibleDescription(), "Nearest E24")
+        << "the role is the description; the name is the text";
     EXPECT_EQ(line->text(), "");
     type(1, "5");
     type(2, "10");

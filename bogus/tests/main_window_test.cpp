@@ -6,6 +6,7 @@
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
 #include "common/program_identity.h"
+#include "common/testing/accessible_text.h"
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
@@ -479,4 +480,14 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
         (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }))
         << "a stopped page leaves no file behind";
     EXPECT_FALSE(busy_pointer());
+}
+
+// A screen reader reads every label by its text, the status line and the
+// About window's included.
+TEST_F(BogusWindow, EveryWindowExposesItsLabelTextsToAScreenReader)
+{
+    find<QAction>("about")->trigger();
+    ASSERT_NE(about_window(), nullptr);
+    EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+    about_window()->close();
 }

@@ -2,7 +2,10 @@
 
 #include "common/desktop.h"
 
+#include <QLabel>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 
 namespace common::schematic {
@@ -158,10 +161,34 @@ Picture::Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* pare
     common::set_colours(*this, Qt::white, Qt::black);
 }
 
-QLabel* Picture::add_hot_spot(const QString& name, const QRect& area)
+namespace {
+
+// A hot spot shows nothing of its own but the focus frame.
+class HotSpot final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+};
+
+} // namespace
+
+QLabel* Picture::add_hot_spot(const QString& name, const QRect& area, const QString& accessible_name)
 {
-    auto* spot = new QLabel(this);
+    auto* spot = new HotSpot(this);
     spot->setObjectName(name);
+    spot->setAccessibleName(accessible_name);
+    spot->setFocusPolicy(Qt::TabFocus);
     spot->setGeometry(area);
     spot->raise();
     return spot;

@@ -49,11 +49,13 @@ void meter(QPainter& painter, QPointF centre, qreal radius, const QString& lette
 void text(QPainter& painter, QPointF left_baseline, const QString& caption);
 
 // A picture of fixed size, painted by the given function, on which hot-spot
-// labels (transparent, without caption) lie.
+// labels (transparent, without caption) lie. The keyboard reaches each hot
+// spot in turn with Tab, a dotted frame shows which has the focus, and a
+// screen reader reads it by its accessible name.
 class Picture final : public QWidget {
 public:
     Picture(QSize size, std::function<void(QPainter&)> paint, QWidget* parent = nullptr);
-    QLabel* add_hot_spot(const QString& name, const QRect& area);
+    QLabel* add_hot_spot(const QString& name, const QRect& area, const QString& accessible_name);
     QLabel* add_caption(const QString& name, const QString& caption, const QRect& area, bool bold = false);
 
 protected:

@@ -1,10 +1,15 @@
 #include "tobrin/tests/window_fixture.h"
 
 #include "common/program_identity.h"
+#include "common/testing/accessible_text.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/top_level.h"
+#include "tobrin/help_window.h"
+#include "tobrin/quick_help.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -354,8 +359,8 @@ TEST_F(MainWindowTest, FileExitYesSavesAndEndsAtOnce)
     MessageRecorder messages;
     type_into("Text5(2)", "17");
     menu_item("help_help")->trigger();
-    QPointer<QWidget> help = window.findChild<QWidget*>("Form1");
-    ASSERT_FALSE(help.isNull());
+    ASSERT_EQ(common::test_support::top_level_windows<HelpWindow>().size(), 1);
+    QPointer<QWidget> help = common::test_support::top_level_windows<HelpWindow>().front();
     menu_item("file_exit")->trigger();
     EXPECT_EQ(messages.count(), 1u); // no second question from the close
     EXPECT_FALSE(window.isVisible());
@@ -806,3 +811,78 @@ TEST_F(MainWindowTest, SnapshotWithJobs)
 }
 
 } // namespace
+
+// A screen reader reads every label by its text: the next-job line, the row
+// numbers and headings, and the labels of the side windows.
+TEST_F(MainWindowTest, EveryWindowExposesItsLabelTextsToAScreenReader)
+{
+    put_bytes("tobrin.ini", fifty_lines({ "true", "14:45", "Y", "Min", "" }));
+    MainWindow& window = open_window();
+    ASSERT_FALSE(window.findChild<QLabel*>("next_job")->text().isEmpty());
+    menu_item("help_help")->trigger();
+    menu_item("help_about")->trigger();
+    QTest::mouseDClick(field("Text1(0)"), Qt::LeftButton);
+    QList<QWidget*> side_windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != &window)
+            side_windows << widget;
+    EXPECT_EQ(side_windows.size(), 3) << "help, about and the file browser are open";
+    EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+    for (QWidget* side : side_windows)
+        side->close();
+}
+
+// The keyboard reaches what the mouse reaches: F1 in a box shows the help of
+// its column's heading, as a click on the heading does, and F4 or Alt+Down in
+// a Path/Program box opens the file browser for that row, as a double-click
+// does.
+TEST_F(MainWindowTest, KeysOpenTheHeadingHelpAndTheFileBrowser)
+{
+    MainWindow& window = open_window();
+    MessageRecorder messages;
+    const std::pair<const char*, const char*> columns[]
+        = { { "Label4", "Text1(3)" }, { "Label5", "Text2(3)" }, { "Label9", "Text5(3)" },
+              { "Label7", "Text4(3)" }, { "Label6", "Text3(3)" } };
+    for (const auto& [heading, box] : columns) {
+        messages.clear();
+        click(window.findChild<QLabel*>(heading));
+        ASSERT_EQ(messages.count(), 1u) << heading;
+        const auto by_click = messages.last();
+        QLineEdit* edit = field(box);
+        const QString before = edit->text();
+        QTest::keyClick(edit, Qt::Key_F1);
+        ASSERT_EQ(messages.count(), 2u) << box;
+        EXPECT_EQ(messages.last().title, by_click.title) << box;
+        EXPECT_EQ(messages.last().text, by_click.text) << box;
+        EXPECT_EQ(edit->text(), before) << "the key is not typed";
+    }
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (Key key : { Key { Qt::Key_F4, Qt::NoModifier }, Key { Qt::Key_Down, Qt::AltModifier } }) {
+        SCOPED_TRACE(QKeySequence(key.key | key.modifiers).toString().toStdString());
+        QTest::keyClick(field("Text1(2)"), key.key, key.modifiers);
+        auto* browser = window.findChild<QWidget*>("Form2");
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->isVisible());
+        browser->close();
+        QTest::keyClick(field("Text2(2)"), key.key, key.modifiers);
+        EXPECT_FALSE(browser->isVisible()) << "only a Path/Program box browses";
+    }
+}
+
+// Every key the main window answers is told in the Help window.
+TEST_F(MainWindowTest, TheHelpTellsEveryShortcut)
+{
+    MainWindow& window = open_window();
+    const QString help = QString::fromStdString(quick_help_text());
+    for (QAction* action : window.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) {
+            EXPECT_TRUE(help.contains(action->shortcut().toString(QKeySequence::PortableText)))
+                << action->objectName().toStdString();
+        }
+    for (const char* key : { "F4 or Alt+Down", "F1 shows the help", "Space in a Style or Run box" })
+        EXPECT_TRUE(help.contains(key)) << key;
+}

@@ -21,10 +21,10 @@ TEST(QuickHelp, BlocksAreJoinedByTheirLineEnds)
     const std::string text = quick_help_text();
     EXPECT_TRUE(
         text.starts_with("tobrin - A Simple Job Scheduler for Windows 95 (TM)\r\n\r\ntobrin will run"));
-    EXPECT_TRUE(text.ends_with("(i.e without an extension of '.com', '.exe' or '.bat')"));
-    EXPECT_EQ(count_of(text, "\r\n"), 43u);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 43);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 43);
+    EXPECT_TRUE(text.ends_with("Alt with the underlined letter opens a menu."));
+    EXPECT_EQ(count_of(text, "\r\n"), 48u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 48);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 48);
 
     const char* joins[] = {
         "were to crash.  \r\n\r\nDOS batch files",
@@ -33,6 +33,9 @@ TEST(QuickHelp, BlocksAreJoinedByTheirLineEnds)
         "the above preocedure creates.  Once located",
         "from Monday to Friday\r\n\r\nIMPORTANT - ",
         "if required for safety\r\n\r\nAlso note that programs are run asynchronously.  If it important",
+        "or '.bat')\r\n\r\nKeyboard:\r\nTab and Shift+Tab",
+        "F4 or Alt+Down opens the file browser",
+        "F1 shows the help of the label above its column",
     };
     for (const char* join : joins)
         EXPECT_EQ(count_of(text, join), 1u) << join;

@@ -3,6 +3,8 @@
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/top_level.h"
+#include "common/testing/window_manager.h"
 #include "tobrin/about_window.h"
 #include "tobrin/file_browser_window.h"
 #include "tobrin/help_window.h"
@@ -224,10 +226,18 @@ TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt)
 {
     open_window();
     menu_item("help_help")->trigger();
-    auto* help = m_window->findChild<HelpWindow*>("Form1");
+    // A window of its own, with no parent to keep it above the main window.
+    auto quick_help = [] {
+        QList<HelpWindow*> found = common::test_support::top_level_windows<HelpWindow>();
+        EXPECT_EQ(found.size(), 1);
+        return found.value(0);
+    };
+    auto* help = quick_help();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->isModal());
+    EXPECT_EQ(help->objectName(), "Form1");
+    EXPECT_EQ(help->parentWidget(), nullptr);
     EXPECT_EQ(help->windowTitle(), "tobrin - Quick Help");
     auto* text1 = help->findChild<QPlainTextEdit*>("Text1");
     ASSERT_NE(text1, nullptr);
@@ -243,13 +253,13 @@ TEST_F(WindowTest, QuickHelpShowsTheTextAndItsOkOnlyHidesIt)
     text1->moveCursor(QTextCursor::End);
     const int cursor_at = text1->textCursor().position();
     menu_item("help_help")->trigger();
-    EXPECT_EQ(m_window->findChild<HelpWindow*>("Form1"), help);
+    EXPECT_EQ(quick_help(), help);
     EXPECT_EQ(text1->textCursor().position(), cursor_at);
 
     QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_FALSE(help->isVisible());
     menu_item("help_help")->trigger();
-    EXPECT_EQ(m_window->findChild<HelpWindow*>("Form1"), help);
+    EXPECT_EQ(quick_help(), help);
     EXPECT_TRUE(help->isVisible());
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
@@ -274,3 +284,17 @@ TEST_F(WindowTest, AboutBoxIsModalAndClosesOnOk)
 }
 
 } // namespace
+
+// A window manager sees the Quick Help as a normal window of its own,
+// transient for no window, so it is never held above the main window.
+TEST_F(WindowTest, QuickHelpIsANormalWindowTransientForNoneOnX11)
+{
+    if (!common::test_support::on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the tobrin_windows_test_x11 run has them";
+    open_window();
+    menu_item("help_help")->trigger();
+    QList<HelpWindow*> help = common::test_support::top_level_windows<HelpWindow>();
+    ASSERT_EQ(help.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.front()));
+    EXPECT_EQ(common::test_support::side_window_faults(*help.front()), QStringList());
+}

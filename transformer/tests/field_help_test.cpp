@@ -1,4 +1,5 @@
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/top_level.h"
 #include "transformer/field_help.h"
@@ -204,4 +205,42 @@ TEST(FieldHelpLayout, TheWindowKeepsTheSizeItIsShownAt)
     auto* panel = window.findChild<QLabel*>("Label42");
     ASSERT_NE(panel, nullptr);
     EXPECT_GE(panel->height(), panel->minimumHeight());
+}
+
+// The keyboard brings the text the mouse brings: a field reached with Tab
+// shows its caption's text, a button its own; a click leaves the panel to the
+// pointer.
+TEST_F(FieldHelpTest, TheKeyboardFocusShowsTheTextOfTheFieldsCaption)
+{
+    QApplication::setActiveWindow(&m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    int reached = 0;
+    for (std::string_view name : transformer::field_help_controls()) {
+        auto* control = m_window.findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        ASSERT_NE(control, nullptr) << name;
+        auto* caption = qobject_cast<QLabel*>(control);
+        QWidget* target = caption ? caption->buddy() : control;
+        if (target == nullptr || target == control)
+            continue;
+        hover("Label42");
+        m_window.findChild<QWidget*>("Command3")->setFocus(Qt::MouseFocusReason);
+        target->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(panel(), QString::fromStdString(transformer::field_help_text(name))) << name;
+        ++reached;
+    }
+    EXPECT_GT(reached, 0) << "the captions label their fields";
+    for (const char* name : { "Command1", "Command2" }) {
+        m_window.findChild<QWidget*>(name)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(panel(), QString::fromStdString(transformer::field_help_text(name))) << name;
+    }
+
+    // A real Tab from Primary Resistance onto Secondary Resistance.
+    auto* text1 = m_window.findChild<QWidget*>("Text1");
+    text1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m_window.findChild<QWidget*>("Text2"));
+    EXPECT_EQ(panel(), QString::fromStdString(transformer::field_help_text("Label2")));
+    hover("Label42");
+    QTest::mouseClick(m_window.findChild<QWidget*>("Text1"), Qt::LeftButton);
+    EXPECT_EQ(panel(), intro) << "a click gives the focus without the text";
 }

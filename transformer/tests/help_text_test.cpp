@@ -68,7 +68,7 @@ TEST(HelpText, HeadingsFormulasAndExamplesStandWithTheirLineBreaks)
 TEST(HelpText, EveryItemIsAHeadingParagraphOrFormulaEndedByOneOrTwoBreaks)
 {
     const auto& items = transformer::help_items();
-    ASSERT_EQ(items.size(), 65u);
+    ASSERT_EQ(items.size(), 69u);
     int headings = 0;
     for (size_t i = 0; i + 1 < items.size(); ++i) {
         const std::string_view text = items[i].text;
@@ -82,7 +82,7 @@ TEST(HelpText, EveryItemIsAHeadingParagraphOrFormulaEndedByOneOrTwoBreaks)
             EXPECT_EQ(items[i].breaks, 1) << text;
         }
     }
-    EXPECT_EQ(headings, 10);
+    EXPECT_EQ(headings, 11);
     EXPECT_EQ(items.back().text, "");
     EXPECT_EQ(items.back().breaks, 2);
 }

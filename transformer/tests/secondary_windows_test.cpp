@@ -1,4 +1,6 @@
+#include "common/testing/accessible_text.h"
 #include "common/testing/message_recorder.h"
+#include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/top_level.h"
 #include "transformer/about_window.h"
@@ -268,3 +270,82 @@ TEST_F(SecondaryWindowsTest, TheAboutWindowOpensModalAndClosesWithItsButton)
 }
 
 } // namespace
+
+// A screen reader reads every label of every window by its text.
+TEST_F(SecondaryWindowsTest, EveryWindowExposesItsLabelTextsToAScreenReader)
+{
+    const char* items[] = { "help_help", "help_circuit_equiv", "help_circuit_test", "help_about",
+        "view_load_curve", "view_simulate_supply" };
+    for (const char* item : items)
+        m_window.findChild<QAction*>(item)->trigger();
+    QList<QWidget*> side_windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != &m_window)
+            side_windows << widget;
+    EXPECT_EQ(side_windows.size(), int(std::size(items)));
+    EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+    for (QWidget* side : side_windows)
+        side->close();
+}
+
+// The diagrams' hot spots are reached with Tab as well as the pointer: each is
+// named for a screen reader and shows its information when the keyboard
+// brings the focus to it.
+TEST_F(SecondaryWindowsTest, HotSpotsAreReachedWithTheKeyboardAndNamed)
+{
+    auto* form4 = open<transformer::EquivalentCircuitWindow>("help_circuit_equiv");
+    ASSERT_NE(form4, nullptr);
+    QApplication::setActiveWindow(form4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form4));
+    auto* label9 = form4->findChild<QLabel*>("Label9");
+    const QStringList texts = transformer::EquivalentCircuitWindow::hot_spot_texts();
+    for (int i = 0; i < int(texts.size()); ++i) {
+        auto* spot = form4->findChild<QLabel*>(QStringLiteral("Label%1").arg(10 + i));
+        ASSERT_NE(spot, nullptr) << i;
+        EXPECT_TRUE(spot->focusPolicy() & Qt::TabFocus) << i;
+        EXPECT_EQ(spot->accessibleName(), texts[i]);
+        form4->findChild<QWidget*>("Command1")->setFocus(Qt::MouseFocusReason);
+        spot->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(label9->text(), texts[i]);
+    }
+    // Tab goes on from one hot spot to another, and the line follows.
+    auto* first = form4->findChild<QLabel*>("Label10");
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->objectName().startsWith("Label")) << next->objectName().toStdString();
+    EXPECT_EQ(label9->text(), next->accessibleName());
+    save_snapshot(*form4, "transformer_form4_hot_spot_focus");
+    form4->close();
+
+    auto* form5 = open<transformer::TestCircuitsWindow>("help_circuit_test");
+    ASSERT_NE(form5, nullptr);
+    QApplication::setActiveWindow(form5);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form5));
+    for (const transformer::TestCircuitHelp& help : transformer::TestCircuitsWindow::hot_spot_help()) {
+        auto* spot = form5->findChild<QLabel*>(help.hot_spot);
+        ASSERT_NE(spot, nullptr) << help.hot_spot;
+        EXPECT_EQ(spot->accessibleName(), help.heading);
+        form5->findChild<QWidget*>("Command1")->setFocus(Qt::MouseFocusReason);
+        spot->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(form5->findChild<QLabel*>("Label19")->text(), help.heading);
+        EXPECT_EQ(
+            form5->findChild<QLabel*>("Label20")->text(), transformer::TestCircuitsWindow::description(help));
+    }
+    form5->close();
+}
+
+// Every key the main window answers is told in the Help window.
+TEST_F(SecondaryWindowsTest, TheHelpTellsEveryShortcut)
+{
+    const QString help = QString::fromStdString(transformer::help_text());
+    for (QAction* action : m_window.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) {
+            EXPECT_TRUE(help.contains(action->shortcut().toString(QKeySequence::PortableText)))
+                << action->objectName().toStdString();
+        }
+    for (const char* key :
+        { "Enter calculates", "Esc clears every field", "Tab reaches each point", "Esc closes" })
+        EXPECT_TRUE(help.contains(key)) << key;
+}

@@ -2,6 +2,7 @@
 // of their own beside the main window, one of each, ending with the program.
 #include "common/testing/message_recorder.h"
 #include "common/testing/top_level.h"
+#include "common/testing/window_manager.h"
 #include "transformer/main_window.h"
 
 #include <QAction>
@@ -85,4 +86,31 @@ TEST(SideWindows, EndWithTheMainWindowEvenWhenOpen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget>& side : opened)
         EXPECT_TRUE(side.isNull());
+}
+
+// A window manager sees each side window as a normal window of its own, never
+// a dialog, and transient for no window, so it never holds one above the main
+// window.
+TEST(SideWindows, AreNormalWindowsTransientForNoneOnX11)
+{
+    if (!on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the transformer_windows_test_x11 run has them";
+    MessageRecorder messages;
+    transformer::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window_manager_hints(window).window_type, "_NET_WM_WINDOW_TYPE_NORMAL");
+    struct Side {
+        const char* item;
+        const char* name;
+    };
+    for (Side side : { Side { "help_help", "Form2" }, Side { "help_circuit_equiv", "Form4" },
+             Side { "help_circuit_test", "Form5" }, Side { "view_simulate_supply", "supply_simulation" } }) {
+        SCOPED_TRACE(side.name);
+        window.findChild<QAction*>(side.item)->trigger();
+        ASSERT_EQ(shown_named(side.name).size(), 1);
+        QWidget* opened = shown_named(side.name).front();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+        EXPECT_EQ(side_window_faults(*opened), QStringList());
+    }
 }

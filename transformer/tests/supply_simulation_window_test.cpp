@@ -6,6 +6,7 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
+#include "common/testing/top_level.h"
 #include "transformer/main_window.h"
 #include "transformer/supply_simulation_window.h"
 #include "transformer/tests/worked_examples.h"
@@ -100,8 +101,12 @@ TEST_F(SupplyWindowTest, OpensFromTheViewMenuAndSimulatesTheLastCalculate)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "&Simulate Supply...");
     item->trigger();
-    auto* window = main.findChild<SupplySimulationWindow*>("supply_simulation");
-    ASSERT_NE(window, nullptr);
+    // A window of its own, with no parent to keep it above the main window.
+    QList<SupplySimulationWindow*> opened = common::test_support::top_level_windows<SupplySimulationWindow>();
+    ASSERT_EQ(opened.size(), 1);
+    auto* window = opened.front();
+    EXPECT_EQ(window->objectName(), "supply_simulation");
+    EXPECT_EQ(window->parentWidget(), nullptr);
     EXPECT_EQ(window->windowTitle(), "Supply Simulation");
     EXPECT_TRUE(window->isVisible());
 

@@ -1,6 +1,8 @@
+#include "common/testing/accessible_text.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/window_manager.h"
 #include "common/widgets/histogram_chart.h"
 #include "common/widgets/result_table.h"
 #include "zarvel/filter_equations.h"
@@ -350,4 +352,51 @@ TEST_F(DesignTools, CompensateForGbwOffersResistorsThatMeetTheTargets)
     ASSERT_EQ(m_messages.count(), 1u);
     EXPECT_TRUE(m_messages.last().text.contains("No resistor values give f0, gain and Q as asked"));
     EXPECT_EQ(field(4)->text(), "1");
+}
+
+// A screen reader reads every label of every window by its text: the snap
+// report, the response lines and the design windows' results included.
+TEST_F(DesignTools, EveryWindowExposesItsLabelTextsToAScreenReader)
+{
+    fill({ "1000", "1", "5", "10", "", "", "" });
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    trigger("design_snap_e24");
+    ASSERT_FALSE(m_window.findChild<QLabel*>("Label6")->text().isEmpty());
+    for (const char* action : { "design_response", "design_find_parts", "design_tolerance", "help_octv",
+             "help_pref", "help_about" })
+        trigger(action);
+    QWidget* response = open_window("response");
+    ASSERT_NE(response, nullptr);
+    ASSERT_FALSE(response->findChild<QLabel*>("Label4")->text().isEmpty()) << "the response lines are filled";
+    EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+    for (const char* name : { "octaves", "preferred", "Aboutbox" })
+        if (QWidget* window = open_window(name))
+            window->close();
+}
+
+// A window manager sees every side window as a normal window of its own,
+// transient for no window, so none is held above the main window.
+TEST_F(DesignTools, SideWindowsAreNormalWindowsTransientForNoneOnX11)
+{
+    if (!common::test_support::on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the zarvel_windows_test_x11 run has them";
+    fill({ "1000", "1", "5", "10", "", "", "" });
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    struct Side {
+        const char* action;
+        const char* name;
+    };
+    for (Side side : { Side { "design_response", "response" }, Side { "design_find_parts", "find_parts" },
+             Side { "design_tolerance", "tolerance" }, Side { "help_octv", "octaves" },
+             Side { "help_pref", "preferred" }, Side { "help_about", "Aboutbox" } }) {
+        SCOPED_TRACE(side.name);
+        trigger(side.action);
+        QWidget* window = open_window(side.name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
+    }
+    for (const char* name : { "octaves", "preferred", "Aboutbox" })
+        if (QWidget* window = open_window(name))
+            window->close();
 }

@@ -209,6 +209,42 @@ TEST_F(MainWindowTest, HoverTextsFollowTheLastListedControl)
         << "the rule counts as background";
 }
 
+// The keyboard brings the help the mouse brings: Tab onto a field shows its
+// caption's help, onto a button the button's; the window opens with its own
+// text, though a field has the focus.
+TEST_F(MainWindowTest, HelpLineFollowsTheKeyboardFocus)
+{
+    const QString intro = "Move the mouse over any caption for basic help information.";
+    EXPECT_EQ(help_line()->text(), intro);
+    ASSERT_EQ(QApplication::focusWidget(), field(0));
+    struct Stop {
+        QWidget* control;
+        const char* help;
+    };
+    const Stop stops[] = {
+        { field(1), "The gain will most commonly be 1.  If higher, limit Q" },
+        { field(2), "Q determines bandwidth.  This filter should be limited to Q < 10" },
+        { field(3), "Capacitance in nF - e.g. 0.1uF is 100nF (REQUIRED FIELD)" },
+        { field(4), "Value for R1 in k-ohms" },
+        { field(5), "Value for R2 in k-ohms" },
+        { field(6), "Value for R3 in k-ohms" },
+        { button("Command1"), "Press to calculate component values for R1, R2 and R3" },
+        { button("Command3"), "Press to determine filter characteristics from values" },
+        { button("Command4"), "Press to clear all values from boxes" },
+        { button("Command2"), "Press to exit program" },
+        { field(0), "Enter frequency in Hz for the filter design" },
+    };
+    for (const Stop& stop : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), stop.control);
+        EXPECT_EQ(help_line()->text(), stop.help) << stop.control->objectName().toStdString();
+    }
+    QTest::keyClick(field(0), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(help_line()->text(), "Press to exit program") << "Shift+Tab too";
+    QTest::mouseClick(field(2), Qt::LeftButton);
+    EXPECT_EQ(help_line()->text(), "Press to exit program") << "a click leaves the help to the pointer";
+}
+
 TEST_F(MainWindowTest, ControlsNamesCaptionsAndTabOrder)
 {
     EXPECT_EQ(m_window.objectName(), "zarvel");
