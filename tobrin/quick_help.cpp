@@ -58,7 +58,7 @@ constexpr Block blocks[] = {
     { "Keyboard:", 1 },
     { "Tab and Shift+Tab move along a row and on to the next.  In a Path/Program box, F4 or Alt+Down opens the file browser, as a double-click does.  In any box, F1 shows the help of the label above its column, as a click on the label does.  Space in a Style or Run box toggles it, as a click does.",
         2 },
-    { "Ctrl+S saves the jobs (File-Save) and Ctrl+Q ends tobrin (File-Exit).  Alt with the underlined letter opens a menu.",
+    { "Ctrl+S saves the jobs (File-Save), Ctrl+R runs the job of the selected row now (Job-Run Now), Ctrl+H shows its history (Job-History) and Ctrl+Q ends tobrin (File-Exit).  Alt with the underlined letter opens a menu.",
         0 },
 };
 

@@ -70,7 +70,7 @@ const std::vector<HelpItem>& help_items()
         { "Duty cycles below 100% are not recommended for linear power supplies.  The Duty Cycle box turns red whenever the duty cycle is below 100%." },
         { "KEYBOARD", 1 },
         { "Tab and Shift+Tab move from field to field; the Instructions panel explains the caption of the field the keyboard reaches, as it does for the caption under the mouse.  Enter calculates, as Calculate does, and Esc clears every field, as Clear All does.  Alt with the underlined letter presses a button or opens a menu." },
-        { "Ctrl+O loads a transformer (File - Load), Ctrl+S saves it (File - Save), Ctrl+P prints the window (File - Print) and Ctrl+Q ends the program (File - Exit)." },
+        { "Ctrl+N starts a new transformer with every field empty (File - New), Ctrl+O loads a transformer (File - Load), Ctrl+S saves it (File - Save), Ctrl+P prints the window (File - Print) and Ctrl+Q ends the program (File - Exit)." },
         { "In the Help, Equivalent Circuit and Test Circuits windows, Tab reaches each point of interest of the diagram in turn and shows its information, as the mouse does; Esc closes the window." },
         { "VALUES THAT ARE NOT CALCULATED", 1 },
         { "The magnetising current (iron loss) is ignored.  The error this causes is small for toroidal and larger E-I transformers, but greater for small E-I transformers." },

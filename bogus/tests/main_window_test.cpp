@@ -487,7 +487,14 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
 TEST_F(BogusWindow, EveryWindowExposesItsLabelTextsToAScreenReader)
 {
     find<QAction>("about")->trigger();
+    find<QAction>("file_lookup")->trigger();
     ASSERT_NE(about_window(), nullptr);
+    QList<QWidget*> side_windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != m_window.get())
+            side_windows << widget;
+    EXPECT_EQ(side_windows.size(), 2) << "About and Look Up Addresses are open";
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
-    about_window()->close();
+    for (QWidget* side : side_windows)
+        side->close();
 }

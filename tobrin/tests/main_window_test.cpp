@@ -821,12 +821,13 @@ TEST_F(MainWindowTest, EveryWindowExposesItsLabelTextsToAScreenReader)
     ASSERT_FALSE(window.findChild<QLabel*>("next_job")->text().isEmpty());
     menu_item("help_help")->trigger();
     menu_item("help_about")->trigger();
+    menu_item("job_history")->trigger();
     QTest::mouseDClick(field("Text1(0)"), Qt::LeftButton);
     QList<QWidget*> side_windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget != &window)
             side_windows << widget;
-    EXPECT_EQ(side_windows.size(), 3) << "help, about and the file browser are open";
+    EXPECT_EQ(side_windows.size(), 4) << "help, about, the history and the file browser are open";
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
     for (QWidget* side : side_windows)
         side->close();

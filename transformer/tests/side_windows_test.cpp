@@ -105,7 +105,8 @@ TEST(SideWindows, AreNormalWindowsTransientForNoneOnX11)
         const char* name;
     };
     for (Side side : { Side { "help_help", "Form2" }, Side { "help_circuit_equiv", "Form4" },
-             Side { "help_circuit_test", "Form5" }, Side { "view_simulate_supply", "supply_simulation" } }) {
+             Side { "help_circuit_test", "Form5" }, Side { "view_simulate_supply", "supply_simulation" },
+             Side { "view_load_curve", "load_curve" } }) {
         SCOPED_TRACE(side.name);
         window.findChild<QAction*>(side.item)->trigger();
         ASSERT_EQ(shown_named(side.name).size(), 1);

@@ -127,7 +127,8 @@ TEST_F(SupplyWindowTest, OpensFromTheViewMenuAndSimulatesTheLastCalculate)
     ASSERT_NE(export_item, nullptr);
     EXPECT_EQ(export_item->text(), "&Export Supply Netlist...");
     export_item->trigger();
-    EXPECT_EQ(main.findChildren<SupplySimulationWindow*>().size(), 1);
+    EXPECT_EQ(common::test_support::top_level_windows<SupplySimulationWindow>(),
+        QList<SupplySimulationWindow*>({ window }));
     ASSERT_EQ(m_messages.count(), 1u);
     EXPECT_TRUE(m_messages.last().text.startsWith("Simulate first"));
     m_messages.clear();
