@@ -12,6 +12,7 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
+#include "common/testing/wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,7 +199,7 @@ TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBott
     int bottom_gap = m_window->height() - top("Command1");
 
     m_window->resize(m_window->width() + 300, m_window->height() + 400);
-    QTRY_COMPARE(m_window->height() - top("Command1"), bottom_gap);
+    ASSERT_EVENTUALLY_EQ(m_window->height() - top("Command1"), bottom_gap);
     for (size_t i = 0; i < natural.size(); ++i)
         EXPECT_EQ(top(rows[i]), natural[i]) << rows[i] << " stays in its place";
     EXPECT_GT(find<QLineEdit>("Text5")->width(), 600) << "the fields take the new width";
@@ -314,7 +315,7 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     QApplication::setActiveWindow(about);
     QPointer<AboutWindow> closed = about;
     QTest::keyClick(about, Qt::Key_Escape);
-    QTRY_VERIFY(closed.isNull());
+    ASSERT_EVENTUALLY(closed.isNull());
     EXPECT_TRUE(m_window->isVisible()) << "Esc in the about window leaves the program running";
     EXPECT_EQ(status(), "Idle");
 
@@ -409,7 +410,7 @@ TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
     EXPECT_EQ(window.base_dir(), working);
     auto* status = window.findChild<QLabel*>("Label5");
     QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    QTRY_COMPARE(status->text(), QString("Complete"));
+    ASSERT_EVENTUALLY_EQ(status->text(), QString("Complete"));
     EXPECT_EQ(messages.count(), 0u);
     std::string page = working + "/filename.html";
     EXPECT_TRUE(std::filesystem::exists(page));
@@ -417,7 +418,7 @@ TEST(BogusInstalled, WorkingFilesGoToTheDataFolderAndThePagePathIsShown)
     EXPECT_EQ(bytes_of(working + "/" + html_file), "[start]\n.example\n[end]\n");
 
     window.findChild<QAction*>("file_rand")->trigger();
-    QTRY_COMPARE(status->text(), QString("Complete"));
+    ASSERT_EVENTUALLY_EQ(status->text(), QString("Complete"));
     EXPECT_EQ(crlf_lines(bytes_of(working + "/" + random_file)).size(), 2000u);
     EXPECT_EQ(shipped.names(), shipped_names) << "nothing is written beside the shipped files";
     EXPECT_EQ(shipped.read(random_file), "first\r\nsecond\r\nthird\r\n");
@@ -445,7 +446,7 @@ TEST(BogusInstalled, CutCopiesAreOfferedForRestoringAtStart)
     MainWindow window(Folders { shipped.path(), working });
     window.show();
     EXPECT_FALSE(std::filesystem::exists(working + "/.vandra-save-Kq81Zt"));
-    QTRY_COMPARE(messages.count(), 2u);
+    ASSERT_EVENTUALLY_EQ(messages.count(), 2u);
     const std::string names[] = { words_file, basewords_file };
     for (size_t i = 0; i < 2; ++i) {
         const std::string text = messages.requests()[i].text.toStdString();
@@ -468,7 +469,7 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
     find<QLineEdit>("Text2")->setText("100000");
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     QRegularExpression progress("^Writing Page [0-9]{1,2}%$");
-    QTRY_VERIFY_WITH_TIMEOUT(progress.match(status()).hasMatch(), 20000);
+    ASSERT_EVENTUALLY_WITHIN(progress.match(status()).hasMatch(), 20000);
     common::test_support::save_snapshot(*m_window, "bogus_form1_writing");
     auto* label = find<QLabel>("Label5");
     label->setText("Writing Page 100%");

@@ -4,6 +4,7 @@
 #include "bogus/site_generator.h"
 #include "bogus/sql_ledger.h"
 #include "common/testing/temporary_folder.h"
+#include "common/testing/wait.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -138,7 +139,7 @@ TEST_F(SiteFiles, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNone)
             QStringLiteral("3") });
     ASSERT_TRUE(writer.waitForStarted());
     const QString thirtieth = QString::fromStdString(m_site.file("page30.html"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(thirtieth) || writer.state() == QProcess::NotRunning, 120000);
+    ASSERT_EVENTUALLY_WITHIN(QFile::exists(thirtieth) || writer.state() == QProcess::NotRunning, 120000);
     ASSERT_EQ(writer.state(), QProcess::Running) << "the writer ended before it could be killed";
     ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
     ASSERT_TRUE(writer.waitForFinished(30000));

@@ -12,6 +12,7 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
+#include "common/testing/wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ struct LedgerWindows : ::testing::Test {
     void create_page()
     {
         QTest::mouseClick(find<QPushButton>(*m_window, "Command1"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Complete"), 20000);
+        ASSERT_EVENTUALLY_EQ_WITHIN(status(), QStringLiteral("Complete"), 20000);
     }
     template <typename Window> Window* open_window(const char* action)
     {
@@ -139,7 +140,7 @@ TEST_F(LedgerWindows, CreateSiteWritesTheSiteWithTheSeedShown)
     seed->setText("31337");
     QTest::mouseClick(find<QPushButton>(*site, "Create"), Qt::LeftButton);
     auto* status = find<QLabel>(*site, "Status");
-    QTRY_VERIFY_WITH_TIMEOUT(!site->running(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!site->running(), 60000);
     EXPECT_EQ(status->text().toStdString(),
         "6 pages written to " + m_folder.file("site") + " with the seed 31337.");
     EXPECT_EQ(find<QProgressBar>(*site, "Progress")->value(), 6);
@@ -168,9 +169,9 @@ TEST_F(LedgerWindows, CancelStopsTheSiteAfterAWholePage)
     QTest::mouseClick(find<QPushButton>(*site, "Create"), Qt::LeftButton);
     ASSERT_TRUE(site->running());
     EXPECT_FALSE(find<QPushButton>(*site, "Create")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(find<QProgressBar>(*site, "Progress")->value() >= 2, 60000);
+    ASSERT_EVENTUALLY_WITHIN(find<QProgressBar>(*site, "Progress")->value() >= 2, 60000);
     QTest::mouseClick(find<QPushButton>(*site, "Cancel"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!site->running(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!site->running(), 60000);
     EXPECT_TRUE(site->isVisible()) << "Cancel during a run stops the run, not the window";
     const std::string text = find<QLabel>(*site, "Status")->text().toStdString();
     EXPECT_THAT(text, HasSubstr("was stopped after"));
@@ -182,7 +183,7 @@ TEST_F(LedgerWindows, CancelStopsTheSiteAfterAWholePage)
     EXPECT_EQ(pages, std::stoul(done[1])) << "each page written is whole, and no other file is there";
     EXPECT_EQ(m_messages.count(), 0u);
     QTest::mouseClick(find<QPushButton>(*site, "Cancel"), Qt::LeftButton);
-    QTRY_VERIFY(!site->isVisible());
+    ASSERT_EVENTUALLY(!site->isVisible());
 }
 
 TEST_F(LedgerWindows, LookUpNamesThePagesOfAMailsAddressesAndExportsThem)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace common::test_support {
 
@@ -17,3 +18,18 @@ inline bool wait_for_file(const QString& path)
 }
 
 } // namespace common::test_support
+
+// Wait, handling events, until a condition holds, and fail the test with the
+// condition's text when it does not within the time (5 s unless given). Qt
+// Test's QTRY_ macros are not for GoogleTest: on a timeout they only return
+// from the test, which GoogleTest counts as a pass.
+#define ASSERT_EVENTUALLY(condition) ASSERT_EVENTUALLY_WITHIN(condition, 5000)
+#define ASSERT_EVENTUALLY_WITHIN(condition, milliseconds)                                              \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, milliseconds))                        \
+        << "waited " << (milliseconds) << " ms for: " #condition
+#define ASSERT_EVENTUALLY_EQ(actual, expected) ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, 5000)
+#define ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, milliseconds)                                    \
+    do {                                                                                               \
+        QTest::qWaitFor([&] { return (actual) == (expected); }, milliseconds);                         \
+        ASSERT_EQ(actual, expected) << "after waiting " << (milliseconds) << " ms";                   \
+    } while (false)

@@ -1,5 +1,6 @@
 #include "common/number_text.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/wait.h"
 #include "transformer/load_curve_window.h"
 
 #include <QApplication>
@@ -238,16 +239,16 @@ TEST(LoadCurveWindow, WorksOutTheCurveOnAWorkerAndDropsAnOvertakenOne)
     EXPECT_TRUE(window.calculating());
     EXPECT_EQ(window.note(), "Calculating the load curve...");
     // The window's own thread goes on with its events while the worker is held.
-    QTRY_VERIFY(maker.holding());
+    ASSERT_EVENTUALLY(maker.holding());
     QCoreApplication::processEvents();
     EXPECT_EQ(window.note(), "Calculating the load curve...");
 
     // The next Calculate overtakes the held curve, which must not be drawn when it comes.
     window.calculate(Model {}, first_example("3"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.calculating(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!window.calculating(), 60000);
     EXPECT_TRUE(window.note().contains("At the marked 3.00 Amps")) << window.note().toStdString();
     maker.let_go();
-    QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QThread*>().isEmpty(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(window.findChildren<QThread*>().isEmpty(), 60000);
     EXPECT_TRUE(maker.saw_stop()) << "the overtaken worker was told to stop";
     EXPECT_TRUE(window.note().contains("At the marked 3.00 Amps")) << window.note().toStdString();
     EXPECT_EQ(series(window, "Load Current in the Fields")->at(0).x(), 3);
@@ -273,7 +274,7 @@ TEST(LoadCurveWindow, ClosingWhileAWorkerRunsStopsItAndWaitsForIt)
               return LoadCurve {};
           });
     window->calculate(Model {}, first_example());
-    QTRY_VERIFY(started);
+    ASSERT_EVENTUALLY(started);
     window.reset();
     EXPECT_TRUE(saw_stop) << "the worker was stopped and had ended before the window went";
 }

@@ -4,6 +4,7 @@
 #include "common/testing/save_dialogs.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
+#include "common/testing/wait.h"
 #include "transformer/load_curve_window.h"
 #include "transformer/main_window.h"
 
@@ -737,7 +738,7 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     calculate();
     EXPECT_TRUE(curve_window->calculating());
     EXPECT_EQ(curve_window->note(), "Calculating the load curve...");
-    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 3);
     EXPECT_TRUE(curve_window->note().contains("At the marked 3.00 Amps: 59.98 Peak Volts"))
         << curve_window->note().toStdString();
@@ -746,7 +747,7 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     // transformer as Calculate found it, so its mark shows what the fields show.
     enter_second_example();
     calculate();
-    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 1.5);
     EXPECT_TRUE(curve_window->note().contains(
         "At the marked 1.50 Amps: 7.54 Peak Volts, ripple 1.91 Volts P-P, duty cycle 32.06 %."))
@@ -755,7 +756,7 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     // Fields that no longer make a circuit leave no stale curve behind.
     type(9, "0");
     calculate();
-    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), -1.0);
     EXPECT_EQ(curve_window->note(),
         "The load curve cannot be drawn: the calculation cannot be completed with the data in the main window.");
@@ -772,7 +773,7 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     item("view_load_curve")->trigger();
     curve_window = find_curve_window();
     ASSERT_NE(curve_window, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!curve_window->calculating(), 60000);
+    ASSERT_EVENTUALLY_WITHIN(!curve_window->calculating(), 60000);
     EXPECT_EQ(mark_at(), 3) << "a reopened window draws the last Calculate";
 
     // Clear All leaves nothing to draw.

@@ -7,6 +7,7 @@
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
 #include "common/testing/top_level.h"
+#include "common/testing/wait.h"
 #include "transformer/main_window.h"
 #include "transformer/supply_simulation_window.h"
 #include "transformer/tests/worked_examples.h"
@@ -85,7 +86,7 @@ protected:
     {
         control<QPushButton>(window, "simulate")->click();
         EXPECT_TRUE(window.running() || window.result() || m_messages.count() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.running(), 120'000);
+        ASSERT_EVENTUALLY_WITHIN(!window.running(), 120'000);
     }
     MessageRecorder m_messages;
 };
@@ -232,9 +233,9 @@ TEST_F(SupplyWindowTest, CancelStopsTheRunAndTheWindowAnswersMeanwhile)
     EXPECT_FALSE(simulate_button->isEnabled());
     EXPECT_FALSE(control<QLineEdit>(window, "diode_drop")->isEnabled());
     // Progress arrives while the run goes on: the event loop keeps turning.
-    QTRY_VERIFY_WITH_TIMEOUT(window.status().contains("Nominal mains: cycle "), 60'000);
+    ASSERT_EVENTUALLY_WITHIN(window.status().contains("Nominal mains: cycle "), 60'000);
     cancel->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.running(), 10'000);
+    ASSERT_EVENTUALLY_WITHIN(!window.running(), 10'000);
     EXPECT_TRUE(window.status().startsWith("Cancelled")) << window.status().toStdString();
     EXPECT_FALSE(window.result());
     EXPECT_EQ(m_messages.count(), 0u) << "a cancel is no failure";
@@ -242,7 +243,7 @@ TEST_F(SupplyWindowTest, CancelStopsTheRunAndTheWindowAnswersMeanwhile)
 
     // Closing the window in the middle of a run stops it too.
     simulate_button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.status().contains("cycle"), 60'000);
+    ASSERT_EVENTUALLY_WITHIN(window.status().contains("cycle"), 60'000);
     window.close();
     EXPECT_FALSE(window.running());
 }
