@@ -237,17 +237,24 @@ TEST(StartProgram, TheProgramHasNullStandardFilesNoOtherDescriptorAndItsOwnSessi
         QFile comm(proc + "/comm");
         return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep";
     }));
+    // sleep opens files of its own while it starts (its locale's, say) and
+    // closes them before it sleeps: what it holds then is what it was given.
+    const std::vector<std::string> given { "0 /dev/null", "1 /dev/null", "2 /dev/null" };
     std::vector<std::string> descriptors;
-    for (const QString& name :
-        QDir(proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
-        descriptors.push_back(to_text(name + " " + QFile::symLinkTarget(proc + "/fd/" + name)));
+    QTest::qWaitFor([&] {
+        descriptors.clear();
+        for (const QString& name :
+            QDir(proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
+            descriptors.push_back(to_text(name + " " + QFile::symLinkTarget(proc + "/fd/" + name)));
+        return descriptors == given;
+    });
     QFile stat(proc + "/stat");
     ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
     const QStringList fields
         = QString::fromUtf8(stat.readAll()).section(')', -1).split(' ', Qt::SkipEmptyParts);
     kill(pid.toInt(), SIGKILL);
 
-    EXPECT_EQ(descriptors, (std::vector<std::string> { "0 /dev/null", "1 /dev/null", "2 /dev/null" }));
+    EXPECT_EQ(descriptors, given);
     // After the name: state, parent, process group, session.
     ASSERT_GE(fields.size(), 4);
     EXPECT_EQ(fields[3], pid) << "the program leads a session of its own";
