@@ -9,26 +9,6 @@ const char* const both_ways
 
 } // namespace
 
-std::string& field_text(BarFields& fields, BarField field)
-{
-    switch (field) {
-    case BarField::Text1:
-        return fields.text1;
-    case BarField::Text2:
-        return fields.text2;
-    case BarField::Text3:
-        return fields.text3;
-    case BarField::Text4:
-        break;
-    }
-    return fields.text4;
-}
-
-const std::string& field_text(const BarFields& fields, BarField field)
-{
-    return field_text(const_cast<BarFields&>(fields), field);
-}
-
 const common::DesignKind& design_kind()
 {
     static const common::DesignKind kind = [] {

@@ -26,10 +26,6 @@ inline constexpr std::array<FieldName, 4> field_names { {
     { BarField::Text4, "r2", "kohm" },
 } };
 
-// The text of one field of fields.
-std::string& field_text(BarFields& fields, BarField field);
-const std::string& field_text(const BarFields& fields, BarField field);
-
 // "barvion design 1", with the four keys.
 const common::DesignKind& design_kind();
 

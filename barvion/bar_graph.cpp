@@ -8,21 +8,6 @@ namespace barvion {
 
 namespace {
 
-std::string& text_of(BarFields& fields, BarField field)
-{
-    switch (field) {
-    case BarField::Text1:
-        return fields.text1;
-    case BarField::Text2:
-        return fields.text2;
-    case BarField::Text3:
-        return fields.text3;
-    case BarField::Text4:
-        break;
-    }
-    return fields.text4;
-}
-
 std::string quoted(std::string_view text)
 {
     std::string result = "\"";
@@ -59,7 +44,7 @@ BarOutcome failed(BarFailure failure, std::optional<BarField> field, std::string
 // Reads one field strictly into value, or says why it cannot.
 BarOutcome read(BarFields& fields, BarField field, std::string_view separator, double& value)
 {
-    const std::string& text = text_of(fields, field);
+    const std::string& text = field_text(fields, field);
     std::string caption = quoted(field_caption(field));
     auto number = common::strict_number(text, separator);
     if (!number) {
@@ -83,7 +68,7 @@ BarOutcome write(
     if (!std::isfinite(value))
         return failed(BarFailure::TooLarge, std::nullopt,
             std::string(quantity) + " is too large to be worked out from these values.");
-    text_of(fields, field) = common::picture_text(value, separator);
+    field_text(fields, field) = common::picture_text(value, separator);
     return {};
 }
 
@@ -93,6 +78,26 @@ BarOutcome zero_divisor(std::string message)
 }
 
 } // namespace
+
+std::string& field_text(BarFields& fields, BarField field)
+{
+    switch (field) {
+    case BarField::Text1:
+        return fields.text1;
+    case BarField::Text2:
+        return fields.text2;
+    case BarField::Text3:
+        return fields.text3;
+    case BarField::Text4:
+        break;
+    }
+    return fields.text4;
+}
+
+const std::string& field_text(const BarFields& fields, BarField field)
+{
+    return field_text(const_cast<BarFields&>(fields), field);
+}
 
 std::string_view field_caption(BarField field)
 {

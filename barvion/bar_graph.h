@@ -24,6 +24,10 @@ struct BarFields {
 };
 
 enum class BarField { Text1, Text2, Text3, Text4 };
+
+// The text of one field of fields.
+std::string& field_text(BarFields& fields, BarField field);
+const std::string& field_text(const BarFields& fields, BarField field);
 enum class BarFailure { None, Empty, NotANumber, TooLarge, ZeroDivisor };
 
 // Why a calculation stopped, with a message for the user and the field that

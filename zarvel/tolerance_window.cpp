@@ -126,10 +126,7 @@ ToleranceWindow::ToleranceWindow(std::function<std::optional<MfbCircuit>()> read
         button->setAutoDefault(true);
     connect(run_button, &QPushButton::clicked, this, &ToleranceWindow::run);
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(run_button);
-    buttons->addWidget(close_button);
+    auto* buttons = common::make_button_row({ run_button, close_button });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);

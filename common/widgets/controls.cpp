@@ -3,6 +3,7 @@
 #include "common/desktop.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,15 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& ca
     auto* button = new QPushButton(caption, parent);
     name_control(button, name, caption);
     return button;
+}
+
+QHBoxLayout* make_button_row(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 QFrame* make_rule(QWidget* parent, const QString& name, Qt::Orientation orientation)

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <Qt>
+#include <initializer_list>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,8 @@ QLineEdit* make_field(QWidget* parent, const QString& name, const QString& capti
 // A push button with its caption (access-key marker and all) and the caption
 // without the marker as its accessible name.
 QPushButton* make_button(QWidget* parent, const QString& name, const QString& caption);
+// A row of buttons at the right of the window, in the order given.
+QHBoxLayout* make_button_row(std::initializer_list<QPushButton*> buttons);
 // A sunken line across (Qt::Horizontal) or down (Qt::Vertical) the window.
 QFrame* make_rule(QWidget* parent, const QString& name, Qt::Orientation orientation);
 
