@@ -158,6 +158,13 @@ BENCHMARK(site_against_dd)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(3);
+// Small enough to run under callgrind, to see where the instructions go.
+BENCHMARK(site_against_dd)
+    ->Args({ 200, 1 })
+    ->Args({ 200, 0 })
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace
 

@@ -22,4 +22,16 @@ std::string address_key(const std::string& address)
     return key;
 }
 
+std::uint64_t address_hash(const std::string& address)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : address) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 } // namespace bogus

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/outcome.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,13 +58,16 @@ std::string ledger_time(const common::DateTime& time);
 // Addresses are told apart without regard to the case of ASCII letters, as
 // mail systems do: "Ann@Example.com" and "ann@example.com" are one address.
 std::string address_key(const std::string& address);
+// A 64-bit hash of an address's key (FNV-1a), for remembering many addresses
+// cheaply where two that share a hash may be taken for one.
+std::uint64_t address_hash(const std::string& address);
 
 class Ledger {
 public:
     virtual ~Ledger() = default;
 
     // Fills issued with those of the addresses that the ledger already holds,
-    // as written in the ledger.
+    // as written in the ledger (as asked, for those of a site not finished).
     virtual LedgerOutcome find_issued(
         const std::vector<std::string>& addresses, std::vector<std::string>& issued)
         = 0;
@@ -73,6 +77,11 @@ public:
         = 0;
     // Records a site before its pages, and gives its number for their records.
     virtual LedgerOutcome add_site(const SiteRecord& site, long long& id) = 0;
+    // Settles the records of the site begun by add_site, once its last page
+    // is in or the run has stopped. A site whose program stopped before this
+    // is settled when the ledger is next opened; its records count as issued
+    // either way.
+    virtual LedgerOutcome finish_site() { return {}; }
 
     // A page's records go in as one change: begin_page adds them all but
     // keeps them pending, commit_page keeps them, abandon_page drops them.

@@ -14,18 +14,6 @@ namespace bogus {
 
 namespace {
 
-// Addresses are remembered during a run by a 64-bit hash of their key: two
-// addresses that share one only cost a needless draw, never a repeat.
-std::uint64_t address_hash(const std::string& address)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : address_key(address)) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
 SiteOutcome site_failed(SiteFailure failure, std::string message, int pages_written = 0)
 {
     SiteOutcome outcome;
@@ -61,7 +49,8 @@ struct SiteRun {
     int pages { 0 };
     common::Random random;
     // Every address of the site so far, and those the ledger held before
-    // that a page drew.
+    // that a page drew, by address_hash: two addresses that share one only
+    // cost a needless draw, never a repeat.
     std::unordered_set<std::uint64_t> taken;
 
     SiteOutcome write_robots() const
@@ -286,6 +275,9 @@ SiteOutcome create_site(const std::string& base_dir, const SiteInputs& inputs, L
             break;
         outcome.pages_written = number;
     }
+    // The pages' records are whole already; a ledger that cannot settle
+    // them now does so when it is next opened.
+    ledger.finish_site();
     sync_folder(inputs.folder);
     if (outcome.ok() && progress)
         progress(*pages);

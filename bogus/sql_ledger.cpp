@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QVariant>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 namespace bogus {
@@ -13,10 +14,6 @@ namespace {
 // Marks the database as a ledger of bogus ("bogl"), so that another SQLite
 // file named like it is never taken for one and changed.
 constexpr int ledger_application_id = 0x626f676c;
-// Addresses handed to one statement at most: well below SQLite's limit on
-// bound parameters.
-constexpr size_t statement_rows = 250;
-
 QString to_qt(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -29,15 +26,33 @@ constexpr int sqlite_locked = 6;
 constexpr int sqlite_corrupt = 11;
 constexpr int sqlite_notadb = 26;
 
-QString placeholders(size_t count, const QString& each, const QString& separator)
+// The addresses as one JSON array of strings, for SQLite's json_each: a
+// statement then takes any number of them through one bound value, where
+// binding each on its own costs more than the work it does.
+QString json_list(const std::vector<std::string>& addresses)
 {
-    QString text;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0)
-            text += separator;
-        text += each;
+    std::string text = "[";
+    for (const std::string& address : addresses) {
+        if (text.size() > 1)
+            text += ',';
+        text += '"';
+        for (char c : address) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                text += '\\';
+                text += c;
+            } else if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                text += escaped;
+            } else {
+                text += c;
+            }
+        }
+        text += '"';
     }
-    return text;
+    text += ']';
+    return to_qt(text);
 }
 
 } // namespace
@@ -54,9 +69,7 @@ SqlLedger::~SqlLedger()
 {
     if (m_pending)
         abandon_page();
-    m_find_queries.clear();
-    m_look_up_queries.clear();
-    m_insert_queries.clear();
+    m_statements.clear();
     if (QSqlDatabase::contains(m_connection)) {
         {
             QSqlDatabase database = QSqlDatabase::database(m_connection, false);
@@ -142,16 +155,8 @@ LedgerOutcome SqlLedger::open()
     // program; syncing only at checkpoints keeps a change cheap, and a page
     // is never lost to a program that is killed, only to a machine that
     // stops before its next sync.
-    // Each page's addresses land at scattered places of the address index,
-    // and every database page they touch is written to the log once per
-    // change: small database pages keep that close to the size of the
-    // records themselves. It can only be set before the file has any.
-    if (fresh) {
-        if (LedgerOutcome set = run(QStringLiteral("PRAGMA page_size=1024"), "be set up"); !set.ok())
-            return set;
-    }
     for (const char* setting : { "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-             "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768", "PRAGMA wal_autocheckpoint=8192" }) {
+             "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536", "PRAGMA wal_autocheckpoint=8192" }) {
         if (LedgerOutcome set = run(QString::fromLatin1(setting), "be set up"); !set.ok())
             return set;
     }
@@ -159,6 +164,13 @@ LedgerOutcome SqlLedger::open()
         if (LedgerOutcome made = make_schema(); !made.ok())
             return made;
     }
+    // Ledgers made before sites' addresses were appended lack the table.
+    if (LedgerOutcome made
+        = run(QStringLiteral("CREATE TABLE IF NOT EXISTS new_addresses (address TEXT NOT NULL "
+                             "COLLATE NOCASE, page INTEGER NOT NULL)"),
+            "be set up");
+        !made.ok())
+        return made;
     // A ledger made by bogus has these columns; one that lacks them is not
     // a ledger that can be trusted.
     if (!query.exec(QStringLiteral(
@@ -169,7 +181,8 @@ LedgerOutcome SqlLedger::open()
     }
     query.finish();
     m_open = true;
-    return {};
+    // A site whose program stopped part-way left its addresses appended.
+    return settle();
 }
 
 LedgerOutcome SqlLedger::make_schema()
@@ -182,7 +195,6 @@ LedgerOutcome SqlLedger::make_schema()
         "folder TEXT NOT NULL, file TEXT NOT NULL, written TEXT NOT NULL, addresses INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS addresses (address TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
         "page INTEGER NOT NULL REFERENCES pages(id)) WITHOUT ROWID",
-        "CREATE INDEX IF NOT EXISTS addresses_by_page ON addresses(page)",
         "PRAGMA application_id=1651468140",
         "COMMIT",
     };
@@ -196,14 +208,13 @@ LedgerOutcome SqlLedger::make_schema()
     return {};
 }
 
-QSqlQuery& SqlLedger::prepared(std::map<size_t, std::unique_ptr<QSqlQuery>>& cache, size_t count,
-    const QString& head, const QString& each, const QString& tail)
+QSqlQuery& SqlLedger::prepared(const QString& statement)
 {
-    std::unique_ptr<QSqlQuery>& query = cache[count];
+    std::unique_ptr<QSqlQuery>& query = m_statements[statement];
     if (!query) {
         query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
         query->setForwardOnly(true);
-        query->prepare(head + placeholders(count, each, QStringLiteral(",")) + tail);
+        query->prepare(statement);
     }
     return *query;
 }
@@ -212,18 +223,33 @@ LedgerOutcome SqlLedger::find_issued(
     const std::vector<std::string>& addresses, std::vector<std::string>& issued)
 {
     issued.clear();
-    for (size_t first = 0; first < addresses.size(); first += statement_rows) {
-        const size_t count = std::min(statement_rows, addresses.size() - first);
-        QSqlQuery& query = prepared(m_find_queries, count,
-            QStringLiteral("SELECT address FROM addresses WHERE address IN ("), QStringLiteral("?"),
-            QStringLiteral(")"));
-        for (size_t i = 0; i < count; ++i)
-            query.bindValue(static_cast<int>(i), to_qt(addresses[first + i]));
+    if (m_appending && m_held_known) {
+        for (const std::string& address : addresses) {
+            const std::uint64_t hash = address_hash(address);
+            if (m_held.contains(hash) || m_appended.contains(hash))
+                issued.push_back(address);
+        }
+        return {};
+    }
+    if (!addresses.empty()) {
+        QSqlQuery& query = prepared(QStringLiteral(
+            "SELECT address FROM addresses WHERE address IN (SELECT value FROM json_each(?))"));
+        query.bindValue(0, json_list(addresses));
         if (!query.exec())
             return failure(query, "be read");
         while (query.next())
             issued.push_back(to_text(query.value(0).toString()));
         query.finish();
+    }
+    if (!m_appended.empty()) {
+        std::unordered_set<std::uint64_t> held;
+        for (const std::string& address : issued)
+            held.insert(address_hash(address));
+        for (const std::string& address : addresses) {
+            const std::uint64_t hash = address_hash(address);
+            if (m_appended.contains(hash) && held.insert(hash).second)
+                issued.push_back(address);
+        }
     }
     return {};
 }
@@ -231,14 +257,18 @@ LedgerOutcome SqlLedger::find_issued(
 LedgerOutcome SqlLedger::look_up(const std::vector<std::string>& addresses, std::vector<IssuedAddress>& found)
 {
     found.clear();
-    for (size_t first = 0; first < addresses.size(); first += statement_rows) {
-        const size_t count = std::min(statement_rows, addresses.size() - first);
-        QSqlQuery& query = prepared(m_look_up_queries, count,
-            QStringLiteral("SELECT a.address, p.file, p.folder, p.written FROM addresses a "
-                           "JOIN pages p ON p.id = a.page WHERE a.address IN ("),
-            QStringLiteral("?"), QStringLiteral(")"));
-        for (size_t i = 0; i < count; ++i)
-            query.bindValue(static_cast<int>(i), to_qt(addresses[first + i]));
+    // Addresses not yet settled into the index are looked up too: those of
+    // a site still being written, and any another program issued twice.
+    if (addresses.empty())
+        return {};
+    const QString list = json_list(addresses);
+    for (const char* table : { "addresses", "new_addresses" }) {
+        QSqlQuery& query
+            = prepared(QStringLiteral("SELECT a.address, p.file, p.folder, p.written FROM %1 a JOIN "
+                                      "pages p ON p.id = a.page WHERE a.address IN (SELECT value FROM "
+                                      "json_each(?))")
+                           .arg(QLatin1String(table)));
+        query.bindValue(0, list);
         if (!query.exec())
             return failure(query, "be read");
         while (query.next()) {
@@ -261,6 +291,70 @@ LedgerOutcome SqlLedger::add_site(const SiteRecord& site, long long& id)
     if (!query.exec())
         return failure(query, "record the site");
     id = query.lastInsertId().toLongLong();
+    query.finish();
+    m_appending = true;
+    m_held.clear();
+    m_held_known = false;
+    // A site asks about every address it draws. Where the ledger is not much
+    // larger than the site, reading every address once costs less than
+    // asking the index about each of them.
+    if (!query.exec(QStringLiteral("SELECT total(addresses) FROM pages")) || !query.next())
+        return failure(query, "be read");
+    const double held = query.value(0).toDouble();
+    query.finish();
+    if (held <= 320.0 * site.pages) {
+        if (!query.exec(
+                QStringLiteral("SELECT address FROM addresses UNION ALL SELECT address FROM new_addresses")))
+            return failure(query, "be read");
+        m_held.reserve(static_cast<size_t>(held));
+        while (query.next())
+            m_held.insert(address_hash(to_text(query.value(0).toString())));
+        m_held_known = true;
+    }
+    return {};
+}
+
+LedgerOutcome SqlLedger::finish_site()
+{
+    m_appending = false;
+    m_held = {};
+    m_held_known = false;
+    LedgerOutcome settled = settle();
+    if (settled.ok())
+        m_appended.clear();
+    return settled;
+}
+
+LedgerOutcome SqlLedger::settle()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM new_addresses")) || !query.next())
+        return failure(query, "be read");
+    const int appended = query.value(0).toInt();
+    query.finish();
+    if (appended == 0)
+        return {};
+    auto undo = [this](LedgerOutcome outcome) {
+        run(QStringLiteral("ROLLBACK"), "undo");
+        return outcome;
+    };
+    const std::string doing = "settle a site's addresses";
+    if (LedgerOutcome begun = run(QStringLiteral("BEGIN IMMEDIATE"), doing); !begun.ok())
+        return begun;
+    // In the index's order, so that each of its pages is written once.
+    if (!query.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO addresses (address, page) SELECT address, page FROM new_addresses")))
+        return undo(failure(query, doing));
+    // Only an address another program issued meanwhile stays behind; most
+    // often there is none, and the table is emptied at once.
+    const QString leave_behind = query.numRowsAffected() == appended
+        ? QStringLiteral("DELETE FROM new_addresses")
+        : QStringLiteral("DELETE FROM new_addresses WHERE EXISTS (SELECT 1 FROM addresses a "
+                         "WHERE a.address = new_addresses.address AND a.page = new_addresses.page)");
+    if (LedgerOutcome done = run(leave_behind, doing); !done.ok())
+        return undo(done);
+    if (LedgerOutcome done = run(QStringLiteral("COMMIT"), doing); !done.ok())
+        return undo(done);
     return {};
 }
 
@@ -277,28 +371,29 @@ LedgerOutcome SqlLedger::begin_page(const PageRecord& page)
         abandon_page();
         return outcome;
     };
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(
+    QSqlQuery& query = prepared(
         QStringLiteral("INSERT INTO pages (site, folder, file, written, addresses) VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(page.site ? QVariant(*page.site) : QVariant(QMetaType(QMetaType::LongLong)));
-    query.addBindValue(to_qt(page.folder));
-    query.addBindValue(to_qt(page.page));
-    query.addBindValue(to_qt(page.written));
-    query.addBindValue(static_cast<qlonglong>(page.addresses.size()));
+    query.bindValue(0, page.site ? QVariant(*page.site) : QVariant(QMetaType(QMetaType::LongLong)));
+    query.bindValue(1, to_qt(page.folder));
+    query.bindValue(2, to_qt(page.page));
+    query.bindValue(3, to_qt(page.written));
+    query.bindValue(4, static_cast<qlonglong>(page.addresses.size()));
     if (!query.exec())
         return undo(failure(query, "record the page"));
     const QVariant page_id = query.lastInsertId();
-    for (size_t first = 0; first < page.addresses.size(); first += statement_rows) {
-        const size_t count = std::min(statement_rows, page.addresses.size() - first);
-        QSqlQuery& insert = prepared(m_insert_queries, count,
-            QStringLiteral("INSERT INTO addresses (address, page) VALUES "), QStringLiteral("(?, ?)"),
-            QString());
-        for (size_t i = 0; i < count; ++i) {
-            insert.bindValue(static_cast<int>(2 * i), to_qt(page.addresses[first + i]));
-            insert.bindValue(static_cast<int>(2 * i + 1), page_id);
-        }
+    if (!page.addresses.empty()) {
+        QSqlQuery& insert
+            = prepared(QStringLiteral("INSERT INTO %1 (address, page) SELECT value, ? FROM json_each(?)")
+                           .arg(QLatin1String(m_appending ? "new_addresses" : "addresses")));
+        insert.bindValue(0, page_id);
+        insert.bindValue(1, json_list(page.addresses));
         if (!insert.exec())
             return undo(failure(insert, "record the page's addresses"));
+    }
+    m_pending_hashes.clear();
+    if (m_appending) {
+        for (const std::string& address : page.addresses)
+            m_pending_hashes.push_back(address_hash(address));
     }
     return {};
 }
@@ -311,6 +406,8 @@ LedgerOutcome SqlLedger::commit_page()
         return kept;
     }
     m_pending = false;
+    m_appended.insert(m_pending_hashes.begin(), m_pending_hashes.end());
+    m_pending_hashes.clear();
     return {};
 }
 
@@ -318,6 +415,7 @@ void SqlLedger::abandon_page()
 {
     run(QStringLiteral("ROLLBACK"), "undo");
     m_pending = false;
+    m_pending_hashes.clear();
 }
 
 LedgerOutcome SqlLedger::set_aside(const std::string& path, std::string& moved_to)

@@ -52,6 +52,7 @@ struct LedgerContents {
     std::map<std::string, std::set<std::string>> addresses_by_page;
     std::map<std::string, long long> counted_by_page; // the count the page row holds
     long long orphans { -1 };
+    long long unsettled { -1 }; // addresses appended and not yet in the index
     QString integrity;
 };
 
@@ -69,17 +70,22 @@ LedgerContents read_ledger(const std::string& path)
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT file, addresses FROM pages")));
         while (query.next())
             contents.counted_by_page[query.value(0).toString().toStdString()] = query.value(1).toLongLong();
-        EXPECT_TRUE(query.exec(
-            QStringLiteral("SELECT p.file, a.address FROM addresses a JOIN pages p ON p.id = a.page")));
+        // A site's addresses are appended as its pages go in, and reach the
+        // address index when the site is finished or the ledger next opened.
+        const QString every_address = QStringLiteral(
+            "(SELECT address, page FROM addresses UNION ALL SELECT address, page FROM new_addresses)");
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT p.file, a.address FROM ") + every_address
+            + QStringLiteral(" a JOIN pages p ON p.id = a.page")));
         while (query.next()) {
             contents.addresses_by_page[query.value(0).toString().toStdString()].insert(
                 query.value(1).toString().toStdString());
         }
-        EXPECT_TRUE(
-            query.exec(QStringLiteral(
-                "SELECT count(*) FROM addresses a WHERE NOT EXISTS (SELECT 1 FROM pages p WHERE p.id = a.page)"))
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM ") + every_address
+                        + QStringLiteral(" a WHERE NOT EXISTS (SELECT 1 FROM pages p WHERE p.id = a.page)"))
             && query.next());
         contents.orphans = query.value(0).toLongLong();
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM new_addresses")) && query.next());
+        contents.unsettled = query.value(0).toLongLong();
         database.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
@@ -170,7 +176,14 @@ TEST_F(SiteFiles, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNone)
     }
     EXPECT_LE(unrecorded, 1);
 
-    // The ledger takes the next site at once.
-    SqlLedger reopened(m_ledger_path);
-    EXPECT_TRUE(reopened.open().ok());
+    // Opened again, the ledger settles the stopped site's addresses into its
+    // index with nothing lost or added, and takes the next site at once.
+    {
+        SqlLedger reopened(m_ledger_path);
+        EXPECT_TRUE(reopened.open().ok());
+    }
+    LedgerContents settled = read_ledger(m_ledger_path);
+    EXPECT_EQ(settled.unsettled, 0);
+    EXPECT_EQ(settled.addresses_by_page, ledger.addresses_by_page);
+    EXPECT_EQ(settled.counted_by_page, ledger.counted_by_page);
 }

@@ -69,6 +69,39 @@ TEST_F(Ledgers, KeepsAPageWithItsAddressesAndFindsThemWithoutRegardToCase)
     EXPECT_TRUE(issued.empty());
 }
 
+TEST_F(Ledgers, ASitesAddressesAreIssuedFromTheirPageOnAndSettledWhenTheSiteIsFinished)
+{
+    SqlLedger ledger(m_path);
+    ASSERT_TRUE(ledger.open().ok());
+    SqlLedger other(m_path);
+    ASSERT_TRUE(other.open().ok());
+    long long site = 0;
+    ASSERT_TRUE(ledger.add_site({ "/srv/trap", "42", 2, "2026-12-06 14:30:00" }, site).ok());
+    PageRecord first = page("index.html", { "ann@site.example", "bob@site.example" });
+    first.site = site;
+    keep(ledger, first);
+    // Another program issues one of them while the site is being written.
+    keep(other, page("other.html", { "BOB@site.example" }));
+
+    for (bool finished : { false, true }) {
+        if (finished) {
+            ASSERT_TRUE(ledger.finish_site().ok());
+        }
+        std::vector<std::string> issued;
+        ASSERT_TRUE(ledger.find_issued({ "ann@site.example", "cy@site.example" }, issued).ok());
+        EXPECT_THAT(issued, ElementsAre("ann@site.example")) << finished;
+        std::vector<IssuedAddress> found;
+        ASSERT_TRUE(ledger.look_up({ "ann@site.example", "bob@site.example" }, found).ok());
+        std::vector<std::string> pages;
+        for (const IssuedAddress& address : found)
+            pages.push_back(address.address + " " + address.page);
+        EXPECT_THAT(pages,
+            UnorderedElementsAre(
+                "ann@site.example index.html", "bob@site.example index.html", "BOB@site.example other.html"))
+            << finished;
+    }
+}
+
 TEST_F(Ledgers, AnAbandonedPageLeavesNoRecordAndManyAddressesGoInOneChange)
 {
     SqlLedger ledger(m_path);

@@ -30,6 +30,6 @@ inline bool wait_for_file(const QString& path)
 #define ASSERT_EVENTUALLY_EQ(actual, expected) ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, 5000)
 #define ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, milliseconds)                                    \
     do {                                                                                               \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, milliseconds);                         \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, milliseconds);                   \
         ASSERT_EQ(actual, expected) << "after waiting " << (milliseconds) << " ms";                   \
     } while (false)
