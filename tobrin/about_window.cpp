@@ -2,7 +2,7 @@
 
 #include "common/desktop.h"
 #include "common/widgets/controls.h"
-#include "tobrin/main_window.h"
+#include "tobrin/clock_picture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
