@@ -187,8 +187,12 @@ TEST_F(JobMenuTest, TheMarkOfAFailedRowStaysReadableInEveryTheme)
         MainWindow& window = open_window();
         m_clock.set(monday(14, 31, 0));
         window.tick();
+        window.select_row(0);
+        menu_item("job_history")->trigger();
         scene.windows_open();
         ASSERT_TRUE(row_number(0)->property("failed").toBool());
+        // The history of the row, a window of its own, reads as well.
+        common::test_support::expect_windows_readable(scene, "tobrin", { "history" });
         bool measured = false;
         for (const auto& text : common::test_support::text_contrasts(window)) {
             if (text.control == "Label8(0)") {
