@@ -79,6 +79,7 @@ private:
     void show_history();
     void show_options();
     void tray_run_now_clicked();
+    void show_from_tray();
 
     void make_job_menu(QMenuBar& bar);
     // The row that runs next, or -1 when none is due in the coming week.

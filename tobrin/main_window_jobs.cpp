@@ -167,6 +167,13 @@ void MainWindow::tray_run_now_clicked()
         run_now(row);
 }
 
+void MainWindow::show_from_tray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::use_tray()
 {
     if (m_tray != nullptr)
@@ -176,16 +183,9 @@ void MainWindow::use_tray()
     m_tray->setToolTip("tobrin - Job Scheduler");
     auto* menu = new QMenu(this);
     menu->setObjectName("tray_menu");
-    auto* show = menu->addAction("&Show tobrin");
-    show->setObjectName("tray_show");
-    connect(show, &QAction::triggered, this, [this] {
-        showNormal();
-        raise();
-        activateWindow();
-    });
-    m_tray_run_now = menu->addAction("&Run Now");
-    m_tray_run_now->setObjectName("tray_run_now");
-    connect(m_tray_run_now, &QAction::triggered, this, [this] { tray_run_now_clicked(); });
+    common::add_item(*menu, "tray_show", "&Show tobrin", this, &MainWindow::show_from_tray);
+    m_tray_run_now
+        = common::add_item(*menu, "tray_run_now", "&Run Now", this, &MainWindow::tray_run_now_clicked);
     // The item names the job it would start.
     connect(menu, &QMenu::aboutToShow, this, [this] {
         const int row = next_job_row();
@@ -193,19 +193,14 @@ void MainWindow::use_tray()
         m_tray_run_now->setText(row >= 0 ? QString("&Run Now: Job %1").arg(row + 1) : QString("&Run Now"));
     });
     menu->addSeparator();
-    auto* exit = menu->addAction("E&xit");
-    exit->setObjectName("tray_exit");
-    connect(exit, &QAction::triggered, this, [this] {
+    common::add_item(*menu, "tray_exit", "E&xit", this, [this] {
         showNormal();
         exit_clicked();
     });
     m_tray->setContextMenu(menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            showNormal();
-            raise();
-            activateWindow();
-        }
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            show_from_tray();
     });
     QApplication::setQuitOnLastWindowClosed(false);
     m_tray->show();
