@@ -2,7 +2,7 @@
 
 #include "common/desktop.h"
 #include "common/widgets/controls.h"
-#include "tobrin/main_window.h"
+#include "tobrin/clock_picture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,10 +40,10 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* title = make_label(this, "Lbl_IconWorks", "tobrin - Job Scheduler", 6, true, true);
     auto* version = make_label(this, "Lbl_Version", "Version 1.1", 0, true);
     auto* credits = make_label(this, "Lbl_Microsoft", "Written with Qt for the desktop", -1, true);
-    auto* label1 = make_label(this, "Label1",
+    auto* purpose = make_label(this, "Label1",
         "tobrin is a general purpose task scheduler for up to 10 tasks, and runs under MicroSoft Windows 95 and above.  Note that failure to run the job quite as you intended is probably Windows' fault !",
         0, false);
-    label1->setWordWrap(true);
+    purpose->setWordWrap(true);
     auto* ok = common::make_button(this, "Cmd_OK", "OK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -56,13 +56,13 @@ AboutWindow::AboutWindow(QWidget* parent)
     names->addWidget(credits);
     heading->addLayout(names, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(label1, 1);
+    bottom->addWidget(purpose, 1);
     bottom->addWidget(ok, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heading);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    label1->setFixedWidth(340);
+    purpose->setFixedWidth(340);
 }
 
 } // namespace tobrin

@@ -34,42 +34,42 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
 
-    m_drive1 = new QComboBox(this);
-    name_control(m_drive1, "Drive1", "Drive");
-    m_dir1 = new QTreeWidget(this);
-    name_control(m_dir1, "Dir1", "Folder");
-    m_dir1->setHeaderHidden(true);
-    m_dir1->setRootIsDecorated(false);
-    m_dir1->setIndentation(12);
-    m_file1 = new QListWidget(this);
-    name_control(m_file1, "File1", "File");
+    m_drive_list = new QComboBox(this);
+    name_control(m_drive_list, "Drive1", "Drive");
+    m_folder_tree = new QTreeWidget(this);
+    name_control(m_folder_tree, "Dir1", "Folder");
+    m_folder_tree->setHeaderHidden(true);
+    m_folder_tree->setRootIsDecorated(false);
+    m_folder_tree->setIndentation(12);
+    m_file_list = new QListWidget(this);
+    name_control(m_file_list, "File1", "File");
     // Every name takes one line: a folder of thousands lays out at once.
-    m_file1->setUniformItemSizes(true);
-    m_command1 = make_button(this, "Command1", "&Cancel");
-    m_command2 = make_button(this, "Command2", "&Ok");
-    m_command2->setDefault(true);
+    m_file_list->setUniformItemSizes(true);
+    m_cancel_button = make_button(this, "Command1", "&Cancel");
+    m_ok_button = make_button(this, "Command2", "&Ok");
+    m_ok_button->setDefault(true);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_drive1, 0, 0);
-    layout->addWidget(m_dir1, 1, 0);
-    layout->addWidget(m_file1, 0, 1, 2, 1);
+    layout->addWidget(m_drive_list, 0, 0);
+    layout->addWidget(m_folder_tree, 1, 0);
+    layout->addWidget(m_file_list, 0, 1, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_command1);
-    buttons->addWidget(m_command2);
+    buttons->addWidget(m_cancel_button);
+    buttons->addWidget(m_ok_button);
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
-    m_file1->setMinimumWidth(180);
+    m_file_list->setMinimumWidth(180);
     resize(400, 240);
 
-    connect(m_drive1, &QComboBox::currentIndexChanged, this, &FileBrowserWindow::drive1_change);
-    connect(m_dir1, &QTreeWidget::itemActivated, this, &FileBrowserWindow::dir1_activated);
+    connect(m_drive_list, &QComboBox::currentIndexChanged, this, &FileBrowserWindow::drive_chosen);
+    connect(m_folder_tree, &QTreeWidget::itemActivated, this, &FileBrowserWindow::folder_activated);
     // Enter on a folder opens it, as a double click does.
-    common::open_folders_on_enter(m_dir1, [this] { dir1_activated(m_dir1->currentItem()); });
-    connect(m_file1, &QListWidget::itemActivated, this, [this] { command2_click(); });
-    connect(m_command1, &QPushButton::clicked, this, &FileBrowserWindow::command1_click);
-    connect(m_command2, &QPushButton::clicked, this, &FileBrowserWindow::command2_click);
+    common::open_folders_on_enter(m_folder_tree, [this] { folder_activated(m_folder_tree->currentItem()); });
+    connect(m_file_list, &QListWidget::itemActivated, this, [this] { ok_clicked(); });
+    connect(m_cancel_button, &QPushButton::clicked, this, &FileBrowserWindow::cancel_clicked);
+    connect(m_ok_button, &QPushButton::clicked, this, &FileBrowserWindow::ok_clicked);
 
     // The drives and the folder are read when the window is shown, once.
     m_folder = QDir::currentPath();
@@ -78,18 +78,18 @@ FileBrowserWindow::FileBrowserWindow(QWidget* parent)
 void FileBrowserWindow::fill_drives()
 {
     m_showing_drive = true;
-    m_drive1->clear();
-    m_drive1->addItems(common::drive_roots());
+    m_drive_list->clear();
+    m_drive_list->addItems(common::drive_roots());
     m_showing_drive = false;
 }
 
 void FileBrowserWindow::show_drive_of_folder()
 {
     const QString drive = drive_of(m_folder);
-    if (m_drive1->findText(drive) < 0)
-        m_drive1->addItem(drive);
+    if (m_drive_list->findText(drive) < 0)
+        m_drive_list->addItem(drive);
     m_showing_drive = true;
-    m_drive1->setCurrentIndex(m_drive1->findText(drive));
+    m_drive_list->setCurrentIndex(m_drive_list->findText(drive));
     m_showing_drive = false;
 }
 
@@ -104,8 +104,8 @@ void FileBrowserWindow::set_folder(const QString& folder)
 
     // The tree shows the way down from the drive to the folder and the
     // folders inside it; activating any of them moves there.
-    m_dir1->clear();
-    QTreeWidgetItem* parent = new QTreeWidgetItem(m_dir1, { drive });
+    m_folder_tree->clear();
+    QTreeWidgetItem* parent = new QTreeWidgetItem(m_folder_tree, { drive });
     parent->setData(0, path_role, drive);
     QString relative = QDir(drive).relativeFilePath(m_folder);
     QString path = drive;
@@ -121,24 +121,24 @@ void FileBrowserWindow::set_folder(const QString& folder)
         auto* item = new QTreeWidgetItem(parent, { name });
         item->setData(0, path_role, dir.filePath(name));
     }
-    m_dir1->expandAll();
-    m_dir1->setCurrentItem(parent);
+    m_folder_tree->expandAll();
+    m_folder_tree->setCurrentItem(parent);
     show_drive_of_folder();
-    dir1_change();
+    list_files();
 }
 
-void FileBrowserWindow::drive1_change(int index)
+void FileBrowserWindow::drive_chosen(int index)
 {
     if (m_showing_drive || index < 0)
         return;
-    const QString drive = m_drive1->itemText(index);
+    const QString drive = m_drive_list->itemText(index);
     const QString before = m_folder;
     set_folder(m_folder_on_drive.value(drive, drive));
     if (m_folder == before)
         show_drive_of_folder(); // the drive could not be opened
 }
 
-void FileBrowserWindow::dir1_activated(QTreeWidgetItem* item)
+void FileBrowserWindow::folder_activated(QTreeWidgetItem* item)
 {
     if (item != nullptr)
         set_folder(item->data(0, path_role).toString());
@@ -157,7 +157,7 @@ void FileBrowserWindow::showEvent(QShowEvent* event)
 void FileBrowserWindow::reread_folder()
 {
     fill_drives();
-    QListWidgetItem* item = m_file1->currentItem();
+    QListWidgetItem* item = m_file_list->currentItem();
     const QString chosen = item != nullptr && item->isSelected() ? item->text() : QString();
     QString folder = m_folder;
     while (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
@@ -169,20 +169,20 @@ void FileBrowserWindow::reread_folder()
     set_folder(folder);
     if (chosen.isEmpty())
         return;
-    const auto found = m_file1->findItems(chosen, Qt::MatchExactly);
+    const auto found = m_file_list->findItems(chosen, Qt::MatchExactly);
     if (!found.isEmpty())
-        m_file1->setCurrentItem(found.front());
+        m_file_list->setCurrentItem(found.front());
 }
 
-void FileBrowserWindow::dir1_change()
+void FileBrowserWindow::list_files()
 {
-    m_file1->clear();
-    m_file1->addItems(QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
+    m_file_list->clear();
+    m_file_list->addItems(QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
 }
 
 QString FileBrowserWindow::chosen_path() const
 {
-    QListWidgetItem* item = m_file1->currentItem();
+    QListWidgetItem* item = m_file_list->currentItem();
     const QString name = item != nullptr && item->isSelected() ? item->text() : QString();
     QString path = common::to_qt(common::join_path(common::to_text(m_folder), common::to_text(name)));
     if (path.contains(u' ') || path.contains(u'\t'))
@@ -190,14 +190,14 @@ QString FileBrowserWindow::chosen_path() const
     return path;
 }
 
-void FileBrowserWindow::command2_click()
+void FileBrowserWindow::ok_clicked()
 {
     emit chosen(chosen_path());
     hide();
 }
 
-void FileBrowserWindow::command1_click() { hide(); }
+void FileBrowserWindow::cancel_clicked() { hide(); }
 
-void FileBrowserWindow::reject() { command1_click(); }
+void FileBrowserWindow::reject() { cancel_clicked(); }
 
 } // namespace tobrin

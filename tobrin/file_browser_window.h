@@ -40,17 +40,17 @@ private:
     void reread_folder();
     void fill_drives();
     void show_drive_of_folder();
-    void drive1_change(int index);
-    void dir1_change();
-    void dir1_activated(QTreeWidgetItem* item);
-    void command1_click();
-    void command2_click();
+    void drive_chosen(int index);
+    void list_files();
+    void folder_activated(QTreeWidgetItem* item);
+    void cancel_clicked();
+    void ok_clicked();
 
-    QComboBox* m_drive1 { nullptr };
-    QTreeWidget* m_dir1 { nullptr };
-    QListWidget* m_file1 { nullptr };
-    QPushButton* m_command1 { nullptr };
-    QPushButton* m_command2 { nullptr };
+    QComboBox* m_drive_list { nullptr };
+    QTreeWidget* m_folder_tree { nullptr };
+    QListWidget* m_file_list { nullptr };
+    QPushButton* m_cancel_button { nullptr };
+    QPushButton* m_ok_button { nullptr };
     QString m_folder;
     QHash<QString, QString> m_folder_on_drive;
     bool m_showing_drive { false };

@@ -17,16 +17,16 @@ HelpWindow::HelpWindow(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
-    m_text1 = common::add_text_field(
-        this, layout, "Quick Help", quick_help_text(), common::TextAccess::ReadOnly);
-    m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
-    m_command1->setDefault(true);
-    connect(m_command1, &QPushButton::clicked, this, &HelpWindow::command1_click);
+    m_help_text
+        = common::add_text_field(this, layout, "Quick Help", quick_help_text(), common::TextAccess::ReadOnly);
+    m_ok_button = common::add_button_row(this, layout, "Command1", "&Ok");
+    m_ok_button->setDefault(true);
+    connect(m_ok_button, &QPushButton::clicked, this, &HelpWindow::ok_clicked);
     resize(446, 396);
 }
 
-void HelpWindow::command1_click() { hide(); }
+void HelpWindow::ok_clicked() { hide(); }
 
-void HelpWindow::reject() { command1_click(); }
+void HelpWindow::reject() { ok_clicked(); }
 
 } // namespace tobrin

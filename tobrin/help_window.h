@@ -18,10 +18,10 @@ public slots:
     void reject() override;
 
 private:
-    void command1_click();
+    void ok_clicked();
 
-    QPlainTextEdit* m_text1 { nullptr };
-    QPushButton* m_command1 { nullptr };
+    QPlainTextEdit* m_help_text { nullptr };
+    QPushButton* m_ok_button { nullptr };
 };
 
 } // namespace tobrin

@@ -2,6 +2,7 @@
 
 #include "common/desktop.h"
 #include "common/widgets/controls.h"
+#include "tobrin/elided_label.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,18 +56,15 @@ QColor failure_colour(const QColor& background)
 }
 
 HistoryWindow::HistoryWindow(const RunKeeper& keeper, int row, QWidget* parent)
-    : QDialog(parent)
+    : QWidget(parent, Qt::Window)
     , m_keeper(keeper)
     , m_row(row)
 {
     setWindowTitle(QString("tobrin - History of Job %1").arg(row + 1));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    m_command = new QLabel(this);
+    m_command = new ElidedLabel(this);
     m_command->setObjectName("history_command");
-    m_command->setTextFormat(Qt::PlainText);
     m_command->setAccessibleDescription("The job's command line");
-    m_command->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_command);
 
     auto* runs_caption = new QLabel("&Runs, newest first:", this);
@@ -96,10 +94,10 @@ HistoryWindow::HistoryWindow(const RunKeeper& keeper, int row, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_copy = common::make_button(this, "copy_output", "&Copy Output");
-    connect(m_copy, &QPushButton::clicked, this, &HistoryWindow::copy_output_click);
+    connect(m_copy, &QPushButton::clicked, this, &HistoryWindow::copy_output_clicked);
     buttons->addWidget(m_copy);
     auto* close = common::make_button(this, "close_history", "C&lose");
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     resize(720, 480);
@@ -145,6 +143,12 @@ void HistoryWindow::show_output()
     m_copy->setEnabled(!text.isEmpty());
 }
 
-void HistoryWindow::copy_output_click() { QApplication::clipboard()->setText(m_output->toPlainText()); }
+void HistoryWindow::copy_output_clicked() { QApplication::clipboard()->setText(m_output->toPlainText()); }
+
+void HistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!common::close_on_escape(*this, *event))
+        QWidget::keyPressEvent(event);
+}
 
 } // namespace tobrin

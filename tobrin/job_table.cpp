@@ -1,5 +1,7 @@
 #include "tobrin/job_table.h"
 
+#include "tobrin/job_columns.h"
+
 #include "common/text_file.h"
 
 #include <filesystem>
@@ -8,14 +10,21 @@ namespace tobrin {
 
 namespace {
 
+// A job's fields in the order the file holds them.
 std::array<common::ByteText*, fields_per_job> fields_of(Job& job)
 {
-    return { &job.command, &job.time, &job.run, &job.style, &job.days };
+    std::array<common::ByteText*, fields_per_job> fields {};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = &(job.*file_order()[i]);
+    return fields;
 }
 
 std::array<const common::ByteText*, fields_per_job> fields_of(const Job& job)
 {
-    return { &job.command, &job.time, &job.run, &job.style, &job.days };
+    std::array<const common::ByteText*, fields_per_job> fields {};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = &(job.*file_order()[i]);
+    return fields;
 }
 
 bool is_free(const Job& job) { return job.command.empty(); }
@@ -87,12 +96,29 @@ void toggle_style(JobTable& jobs, int row)
         job.style = toggled(job.style, "Min", "Norm", "Min");
 }
 
-void clear_if_free(JobTable& jobs, int row, FreeField field)
+void clear_if_free(JobTable& jobs, int row, common::ByteText Job::*field)
 {
     Job& job = jobs.at(row);
     if (!is_free(job))
         return;
-    (field == FreeField::Time ? job.time : job.days) = {};
+    job.*field = {};
+}
+
+void click_column(JobTable& jobs, int row, const JobColumn& column)
+{
+    switch (column.edit) {
+    case ColumnEdit::Browse:
+        return;
+    case ColumnEdit::EmptyIfFree:
+        clear_if_free(jobs, row, column.field);
+        return;
+    case ColumnEdit::ToggleRun:
+        toggle_run(jobs, row);
+        return;
+    case ColumnEdit::ToggleStyle:
+        toggle_style(jobs, row);
+        return;
+    }
 }
 
 } // namespace tobrin

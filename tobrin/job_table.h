@@ -30,9 +30,6 @@ struct Job {
 
 using JobTable = std::array<Job, job_count>;
 
-// The fields a click on a free row empties.
-enum class FreeField { Time, Days };
-
 enum class LoadFailure {
     None,
     Missing, // no file yet: a first run, with no message
@@ -60,7 +57,7 @@ void toggle_run(JobTable& jobs, int row);
 // A click on row's style: "Min" becomes "Norm", anything else "Min"; on a
 // free row the style is emptied.
 void toggle_style(JobTable& jobs, int row);
-// A click on row's time or days: emptied on a free row, kept otherwise.
-void clear_if_free(JobTable& jobs, int row, FreeField field);
+// A click on row's time or days (field): emptied on a free row, kept otherwise.
+void clear_if_free(JobTable& jobs, int row, common::ByteText Job::*field);
 
 } // namespace tobrin

@@ -1,10 +1,11 @@
-// tobrinmain: the scheduler's main window: the clock, the ten-row job grid with its
-// column help, the line naming the next job, the menus and Timer1, which
-// ticks the scheduler every second for as long as the window lives. The grid
-// mirrors the job table the engine loads, saves and scans; the runs, their
-// history and tobrin.state are the run keeper's (main_window_jobs.cpp holds
-// the Job menu, the failure marks and notices, the tray and start at
-// login); the clock and the job runner come from outside.
+// tobrinmain: the scheduler's main window: the clock, the job grid (JobGrid),
+// the line naming the next job, the menus, the save and exit questions, and
+// Timer1, which ticks the scheduler every second for as long as the window
+// lives. The grid mirrors the job table the engine loads, saves and scans; the
+// texts of the rows and of the next job are the engine's (schedule_text); the
+// runs, their history and tobrin.state are the run keeper's
+// (main_window_jobs.cpp holds the Job menu, the failure marks and notices,
+// the tray and start at login); the clock and the job runner come from outside.
 #pragma once
 
 #include "tobrin/failure_notice.h"
@@ -14,25 +15,21 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <optional>
 
 class QAction;
-class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QSystemTrayIcon;
 class QTimer;
-class QValidator;
 
 namespace tobrin {
 
 class AboutWindow;
-class FileBrowserWindow;
+class ElidedLabel;
 class HelpWindow;
 class HistoryWindow;
-
-// The program's icon and the picture in the window's corner: a clock face.
-QPixmap clock_picture(int size);
+class JobGrid;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -54,51 +51,37 @@ public:
     int selected_row() const { return m_selected_row; }
     void select_row(int row);
 
-    // The handler of Timer1: one scheduler tick.
-    void timer1_timer();
+    // What Timer1 does every second: one scheduler tick.
+    void tick();
     const JobTable& jobs() const { return m_jobs; }
-    // What the line under the grid says.
-    QString next_job_text() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    using Field = common::ByteText Job::*;
-
     QWidget* make_clock_row();
-    QWidget* make_grid();
-    QLineEdit* make_field(int row, Field field, const QString& control, const QString& heading);
-    QLabel* make_heading(const QString& name, const QString& caption, const QString& help);
     void make_menus();
-    void show_row(int row);
-    // Marks a time that can never match and sets the row's tooltip; after
-    // every edit and every examined minute.
+    // Sets the row's tooltip and marks in the grid; after every edit and
+    // every examined minute.
     void describe_row(int row);
     // Every row, and the line naming the next job.
     void describe_rows();
-    FileBrowserWindow* form2();
+    void show_next_job();
+    void row_edited(int row);
 
-    void heading_click(const QString& caption, const QString& help);
-    void text1_dbl_click(int row);
-    void text2_click(int row);
-    void text3_click(int row);
-    void text4_click(int row);
-    void text5_click(int row);
-    void form2_chosen(const QString& path);
-    void file_save_click();
-    void file_exit_click();
-    void timer_enable_click(bool ticked);
-    void help_help_click();
-    void help_about_click();
-    void file_start_at_login_click(bool ticked);
-    void job_run_now_click();
-    void job_history_click();
-    void job_options_click();
-    void tray_run_now_click();
+    void save_clicked();
+    void exit_clicked();
+    void clock_shown_toggled(bool ticked);
+    void show_help();
+    void show_about();
+    void start_at_login_toggled(bool ticked);
+    void run_now_clicked();
+    void show_history();
+    void show_options();
+    void tray_run_now_clicked();
+    void show_from_tray();
 
-    void make_job_menu();
+    void make_job_menu(QMenuBar& bar);
     // The row that runs next, or -1 when none is due in the coming week.
     int next_job_row() const;
     void run_now(int row);
@@ -138,21 +121,17 @@ private:
     QSystemTrayIcon* m_tray { nullptr };
     QAction* m_tray_run_now { nullptr };
     bool m_tray_told { false };
-    QPointer<HistoryWindow> m_history;
+    QPointer<HistoryWindow> m_history_window;
     // Why tobrin.ini could not be read at start; it is not written over
     // until the user says so.
     std::optional<std::string> m_unread_file;
-    std::array<std::array<QLineEdit*, fields_per_job>, job_count> m_fields {};
-    QLineEdit* m_text6 { nullptr };
-    QLabel* m_next_job { nullptr };
-    std::array<QLabel*, job_count> m_row_labels {};
-    QAction* m_timer_enable { nullptr };
-    QTimer* m_timer1 { nullptr };
-    int m_browse_row { 0 };
-    QValidator* m_single_line { nullptr };
+    JobGrid* m_grid { nullptr };
+    QLineEdit* m_clock_display { nullptr };
+    ElidedLabel* m_next_job { nullptr };
+    QAction* m_clock_shown { nullptr };
+    QTimer* m_tick_timer { nullptr };
     bool m_ending { false };
-    FileBrowserWindow* m_form2 { nullptr }; // made on first use, then hidden between uses, never closed
-    QPointer<HelpWindow> m_form1;
+    QPointer<HelpWindow> m_help_window;
     QPointer<AboutWindow> m_about_box;
 };
 

@@ -1,10 +1,12 @@
 // The main window's part in the runs: the Job menu, failure marks and
 // notices, tobrin.state, the tray icon and File > Start at Login.
 #include "common/desktop.h"
+#include "common/widgets/menus.h"
 #include "tobrin/autostart.h"
 #include "tobrin/history_window.h"
 #include "tobrin/main_window.h"
 #include "tobrin/options_window.h"
+#include "tobrin/schedule_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,21 +22,14 @@ namespace tobrin {
 
 using common::to_qt;
 
-void MainWindow::make_job_menu()
+void MainWindow::make_job_menu(QMenuBar& bar)
 {
-    QMenu* job = menuBar()->addMenu("&Job");
-    job->setObjectName("job");
-    auto add_item = [this, job](const QString& name, const QString& caption, auto handler) {
-        QAction* action = job->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    add_item("job_run_now", "&Run Now", [this] { job_run_now_click(); })->setShortcut(QKeySequence("Ctrl+R"));
-    add_item("job_history", "&History...", [this] {
-        job_history_click();
-    })->setShortcut(QKeySequence("Ctrl+H"));
-    add_item("job_options", "&Options...", [this] { job_options_click(); });
+    QMenu* job = common::add_menu(bar, "job", "&Job");
+    common::add_item(
+        *job, "job_run_now", "&Run Now", this, &MainWindow::run_now_clicked, QKeySequence("Ctrl+R"));
+    common::add_item(
+        *job, "job_history", "&History...", this, &MainWindow::show_history, QKeySequence("Ctrl+H"));
+    common::add_item(*job, "job_options", "&Options...", this, &MainWindow::show_options);
 }
 
 void MainWindow::select_row(int row)
@@ -43,7 +38,7 @@ void MainWindow::select_row(int row)
         m_selected_row = row;
 }
 
-void MainWindow::job_run_now_click() { run_now(m_selected_row); }
+void MainWindow::run_now_clicked() { run_now(m_selected_row); }
 
 void MainWindow::run_now(int row)
 {
@@ -53,19 +48,20 @@ void MainWindow::run_now(int row)
     after_runs();
 }
 
-void MainWindow::job_history_click()
+void MainWindow::show_history()
 {
-    if (m_history && m_history->row() != m_selected_row)
-        m_history->close();
-    common::show_window(m_history, [this] {
-        auto* window = new HistoryWindow(m_keeper, m_selected_row, this);
+    if (m_history_window && m_history_window->row() != m_selected_row)
+        m_history_window->close();
+    // A window of its own beside this one, as the help is; it ends with this window.
+    common::show_window(m_history_window, [this] {
+        auto* window = new HistoryWindow(m_keeper, m_selected_row);
         window->setObjectName("history");
         return window;
     });
-    m_history->refresh(to_qt(m_jobs[m_history->row()].command.shown()));
+    m_history_window->refresh(to_qt(m_jobs[m_history_window->row()].command.shown()));
 }
 
-void MainWindow::job_options_click()
+void MainWindow::show_options()
 {
     const int row = m_selected_row;
     OptionsWindow window(row, m_keeper.state().rows[row].options, this);
@@ -103,8 +99,8 @@ void MainWindow::after_runs()
     m_keeper.remove_dropped_files();
     for (int row = 0; row < job_count; ++row)
         describe_row(row);
-    if (m_history)
-        m_history->refresh(to_qt(m_jobs[m_history->row()].command.shown()));
+    if (m_history_window)
+        m_history_window->refresh(to_qt(m_jobs[m_history_window->row()].command.shown()));
 }
 
 void MainWindow::save_run_state(bool always)
@@ -144,7 +140,7 @@ void MainWindow::report_unread_state()
     save_run_state(true);
 }
 
-void MainWindow::file_start_at_login_click(bool ticked)
+void MainWindow::start_at_login_toggled(bool ticked)
 {
     const common::FileOutcome done = ticked
         ? write_autostart_entry(common::to_text(QApplication::applicationFilePath()), m_jobs_folder)
@@ -160,26 +156,22 @@ void MainWindow::file_start_at_login_click(bool ticked)
 
 int MainWindow::next_job_row() const
 {
-    const common::DateTime from = m_scheduler.first_unexamined(m_clock.now());
-    int first_row = -1;
-    WallMinute first = 0;
-    for (int row = 0; row < job_count; ++row) {
-        if (m_jobs[row].command.empty())
-            continue;
-        const std::optional<common::DateTime> next = next_run(m_jobs[row], from);
-        if (next && (first_row < 0 || wall_minute(*next) < first)) {
-            first_row = row;
-            first = wall_minute(*next);
-        }
-    }
-    return first_row;
+    const std::optional<NextJob> next = next_job(m_jobs, m_scheduler.first_unexamined(m_clock.now()));
+    return next ? next->row : -1;
 }
 
-void MainWindow::tray_run_now_click()
+void MainWindow::tray_run_now_clicked()
 {
     const int row = next_job_row();
     if (row >= 0)
         run_now(row);
+}
+
+void MainWindow::show_from_tray()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::use_tray()
@@ -191,16 +183,9 @@ void MainWindow::use_tray()
     m_tray->setToolTip("tobrin - Job Scheduler");
     auto* menu = new QMenu(this);
     menu->setObjectName("tray_menu");
-    auto* show = menu->addAction("&Show tobrin");
-    show->setObjectName("tray_show");
-    connect(show, &QAction::triggered, this, [this] {
-        showNormal();
-        raise();
-        activateWindow();
-    });
-    m_tray_run_now = menu->addAction("&Run Now");
-    m_tray_run_now->setObjectName("tray_run_now");
-    connect(m_tray_run_now, &QAction::triggered, this, [this] { tray_run_now_click(); });
+    common::add_item(*menu, "tray_show", "&Show tobrin", this, &MainWindow::show_from_tray);
+    m_tray_run_now
+        = common::add_item(*menu, "tray_run_now", "&Run Now", this, &MainWindow::tray_run_now_clicked);
     // The item names the job it would start.
     connect(menu, &QMenu::aboutToShow, this, [this] {
         const int row = next_job_row();
@@ -208,19 +193,14 @@ void MainWindow::use_tray()
         m_tray_run_now->setText(row >= 0 ? QString("&Run Now: Job %1").arg(row + 1) : QString("&Run Now"));
     });
     menu->addSeparator();
-    auto* exit = menu->addAction("E&xit");
-    exit->setObjectName("tray_exit");
-    connect(exit, &QAction::triggered, this, [this] {
+    common::add_item(*menu, "tray_exit", "E&xit", this, [this] {
         showNormal();
-        file_exit_click();
+        exit_clicked();
     });
     m_tray->setContextMenu(menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            showNormal();
-            raise();
-            activateWindow();
-        }
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            show_from_tray();
     });
     QApplication::setQuitOnLastWindowClosed(false);
     m_tray->show();

@@ -6,6 +6,7 @@
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
+#include "common/testing/top_level.h"
 #include "tobrin/autostart.h"
 #include "tobrin/history_window.h"
 #include "tobrin/options_window.h"
@@ -54,7 +55,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                m_window->timer1_timer();
+                m_window->tick();
                 const auto& runs = m_window->keeper().state().rows[row].runs;
                 return !runs.empty() && runs.back().status != RunStatus::Running;
             },
@@ -129,8 +130,10 @@ TEST_F(JobMenuTest, RunNowRecordsStatusDurationAndOutputAndMarksAndNotifiesAFail
 
     // The history shows it, with its output, which can be copied.
     menu_item("job_history")->trigger();
-    auto* history = window.findChild<HistoryWindow*>("history");
-    ASSERT_NE(history, nullptr);
+    const QList<HistoryWindow*> histories = common::test_support::top_level_windows<HistoryWindow>();
+    ASSERT_EQ(histories.size(), 1);
+    HistoryWindow* history = histories.front();
+    EXPECT_EQ(history->objectName(), "history");
     EXPECT_TRUE(history->isVisible());
     EXPECT_FALSE(history->isModal());
     auto* runs = history->findChild<QTreeWidget*>("runs");
@@ -162,7 +165,7 @@ TEST_F(JobMenuTest, AProgramThatCannotStartIsMarkedLoggedAndNotifiedOnlyWhenAske
     window.set_notifier(m_notices);
     set_options(1, { false, false, true });
     m_clock.set(monday(14, 31, 0));
-    window.timer1_timer();
+    window.tick();
     EXPECT_TRUE(row_number(0)->property("failed").toBool());
     EXPECT_TRUE(row_number(1)->property("failed").toBool());
     EXPECT_EQ(window.keeper().state().rows[0].runs.back().status, RunStatus::NotStarted);
@@ -183,9 +186,13 @@ TEST_F(JobMenuTest, TheMarkOfAFailedRowStaysReadableInEveryTheme)
         std::filesystem::remove(state_file);
         MainWindow& window = open_window();
         m_clock.set(monday(14, 31, 0));
-        window.timer1_timer();
+        window.tick();
+        window.select_row(0);
+        menu_item("job_history")->trigger();
         scene.windows_open();
         ASSERT_TRUE(row_number(0)->property("failed").toBool());
+        // The history of the row, a window of its own, reads as well.
+        common::test_support::expect_windows_readable(scene, "tobrin", { "history" });
         bool measured = false;
         for (const auto& text : common::test_support::text_contrasts(window)) {
             if (text.control == "Label8(0)") {
@@ -260,7 +267,7 @@ TEST_F(JobMenuTest, ABadStateFileIsReportedAndOnlyReplacedWhenTheUserSaysSo)
         EXPECT_EQ(messages.last().buttons, common::MessageButtons::YesNo);
         // A run and the end of the program write nothing over it, unless the user agreed.
         m_clock.set(monday(14, 31, 0));
-        window.timer1_timer();
+        window.tick();
         messages.answer(MessageResult::Yes);
         window.close();
         m_window.reset();

@@ -1,10 +1,12 @@
 #include "tobrin/job_table.h"
 
 #include "common/testing/files.h"
+#include "tobrin/job_columns.h"
 #include "tobrin/tests/current_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <sys/stat.h>
@@ -253,59 +255,46 @@ TEST(SaveJobs, ALinkedFileIsWrittenWhereTheLinkPoints)
         1); // no temporary file left behind
 }
 
-enum class Click { Run, Style, Time, Days };
-
+// A click on a box of the column headed `heading`, as the grid makes it.
 struct ClickCase {
     const char* name;
     Job before;
-    Click click;
+    const char* heading;
     Job after;
 };
 
 TEST(ClickRules, ChangeTheClickedFieldOnly)
 {
     const ClickCase cases[] = {
-        { "run Y to N", { "p", "", "Y", "", "" }, Click::Run, { "p", "", "N", "", "" } },
-        { "run N to Y", { "p", "", "N", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
-        { "run empty to Y", { "p", "", "", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
-        { "run y (lower case) to Y", { "p", "", "y", "", "" }, Click::Run, { "p", "", "Y", "", "" } },
-        { "run on a free row stays", { "", "", "N", "", "" }, Click::Run, { "", "", "N", "", "" } },
-        { "style Min to Norm", { "p", "", "", "Min", "" }, Click::Style, { "p", "", "", "Norm", "" } },
-        { "style Norm to Min", { "p", "", "", "Norm", "" }, Click::Style, { "p", "", "", "Min", "" } },
-        { "style min (lower case) to Min", { "p", "", "", "min", "" }, Click::Style,
-            { "p", "", "", "Min", "" } },
-        { "style empty to Min", { "p", "", "", "", "" }, Click::Style, { "p", "", "", "Min", "" } },
-        { "style on a free row is erased", { "", "1", "Y", "Norm", "2" }, Click::Style,
+        { "run Y to N", { "p", "", "Y", "", "" }, "Run", { "p", "", "N", "", "" } },
+        { "run N to Y", { "p", "", "N", "", "" }, "Run", { "p", "", "Y", "", "" } },
+        { "run empty to Y", { "p", "", "", "", "" }, "Run", { "p", "", "Y", "", "" } },
+        { "run y (lower case) to Y", { "p", "", "y", "", "" }, "Run", { "p", "", "Y", "", "" } },
+        { "run on a free row stays", { "", "", "N", "", "" }, "Run", { "", "", "N", "", "" } },
+        { "style Min to Norm", { "p", "", "", "Min", "" }, "Style", { "p", "", "", "Norm", "" } },
+        { "style Norm to Min", { "p", "", "", "Norm", "" }, "Style", { "p", "", "", "Min", "" } },
+        { "style min (lower case) to Min", { "p", "", "", "min", "" }, "Style", { "p", "", "", "Min", "" } },
+        { "style empty to Min", { "p", "", "", "", "" }, "Style", { "p", "", "", "Min", "" } },
+        { "style on a free row is erased", { "", "1", "Y", "Norm", "2" }, "Style",
             { "", "1", "Y", "", "2" } },
-        { "time on a free row is erased", { "", "12:00", "Y", "Min", "2" }, Click::Time,
+        { "time on a free row is erased", { "", "12:00", "Y", "Min", "2" }, "Time",
             { "", "", "Y", "Min", "2" } },
-        { "days on a free row are erased", { "", "12:00", "Y", "Min", "2" }, Click::Days,
+        { "days on a free row are erased", { "", "12:00", "Y", "Min", "2" }, "Days",
             { "", "12:00", "Y", "Min", "" } },
-        { "time on a used row stays", { "p", "12:00", "", "", "2" }, Click::Time,
-            { "p", "12:00", "", "", "2" } },
-        { "days on a used row stay", { "p", "12:00", "", "", "2" }, Click::Days,
-            { "p", "12:00", "", "", "2" } },
-        { "a blank command is not free", { " ", "12:00", "", "", "" }, Click::Time,
-            { " ", "12:00", "", "", "" } },
+        { "time on a used row stays", { "p", "12:00", "", "", "2" }, "Time", { "p", "12:00", "", "", "2" } },
+        { "days on a used row stay", { "p", "12:00", "", "", "2" }, "Days", { "p", "12:00", "", "", "2" } },
+        { "a blank command is not free", { " ", "12:00", "", "", "" }, "Time", { " ", "12:00", "", "", "" } },
+        { "a click on the program browses and changes nothing", { "", "12:00", "N", "Min", "2" },
+            "Path/Program options", { "", "12:00", "N", "Min", "2" } },
     };
     for (const auto& c : cases) {
+        const auto column = std::find_if(job_columns.begin(), job_columns.end(),
+            [&](const JobColumn& column) { return column.heading == c.heading; });
+        ASSERT_NE(column, job_columns.end()) << c.name;
         JobTable jobs;
         jobs[3] = c.before;
         jobs[4] = { "neighbour", "1", "2", "3", "4" };
-        switch (c.click) {
-        case Click::Run:
-            toggle_run(jobs, 3);
-            break;
-        case Click::Style:
-            toggle_style(jobs, 3);
-            break;
-        case Click::Time:
-            clear_if_free(jobs, 3, FreeField::Time);
-            break;
-        case Click::Days:
-            clear_if_free(jobs, 3, FreeField::Days);
-            break;
-        }
+        click_column(jobs, 3, *column);
         EXPECT_EQ(jobs[3], c.after) << c.name;
         EXPECT_EQ(jobs[4], (Job { "neighbour", "1", "2", "3", "4" })) << c.name;
     }

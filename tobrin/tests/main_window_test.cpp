@@ -6,9 +6,12 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/top_level.h"
+#include "common/testing/wait.h"
+#include "tobrin/elided_label.h"
 #include "tobrin/help_window.h"
 #include "tobrin/quick_help.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -77,10 +80,10 @@ TEST_F(MainWindowTest, LoadsTheTableIntoANamedGridAndStartsTheTimer)
     EXPECT_EQ(field("Text6")->accessibleName(), "Clock");
     EXPECT_EQ(window.findChild<QLabel*>("Label8(9)")->text(), "10");
 
-    auto* timer1 = window.findChild<QTimer*>("Timer1");
-    ASSERT_NE(timer1, nullptr);
-    EXPECT_TRUE(timer1->isActive());
-    EXPECT_EQ(timer1->interval(), 1000);
+    auto* tick_timer = window.findChild<QTimer*>("Timer1");
+    ASSERT_NE(tick_timer, nullptr);
+    EXPECT_TRUE(tick_timer->isActive());
+    EXPECT_EQ(tick_timer->interval(), 1000);
     EXPECT_TRUE(menu_item("timer_enable")->isChecked());
 }
 
@@ -276,8 +279,8 @@ TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
     EXPECT_TRUE(wait_for_file("tobrin.log"));
     // More ticks in the same minute start and log nothing more; a failed start
     // is logged within the tick, so two ticks called here show it at once.
-    window.timer1_timer();
-    window.timer1_timer();
+    window.tick();
+    window.tick();
     EXPECT_EQ(bytes_of("tobrin.log"), "Error: 14:30  :  no_such_program_for_tobrin --quiet\r\n");
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
 }
@@ -285,7 +288,7 @@ TEST_F(MainWindowTest, TheTimerStartsARealProgramAndLogsAMissingOne)
 TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart)
 {
     MainWindow& window = open_window();
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text6")->text(), "14:30:40    24/12/2001");
 
     menu_item("timer_enable")->trigger();
@@ -296,12 +299,12 @@ TEST_F(MainWindowTest, WithTheDisplayOffTheClockStaysEmptyAndJobsStillStart)
     type_into("Text1(3)", QString::fromStdString("touch \"" + mark + "\""));
     type_into("Text2(3)", "14:31");
     m_clock.set(monday(14, 31, 2));
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text6")->text(), "");
     EXPECT_TRUE(wait_for_file(mark));
 
     menu_item("timer_enable")->trigger();
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text6")->text(), "14:31:02    24/12/2001");
 }
 
@@ -582,7 +585,7 @@ TEST_F(MainWindowTest, BytesThatAreNotUtf8AreShownAsLatin1AndKept)
 
     // The command starts with its own bytes.
     m_clock.set(monday(14, 31, 0));
-    window.timer1_timer();
+    window.tick();
     EXPECT_TRUE(wait_for_file(mark));
 
     MessageRecorder messages;
@@ -620,12 +623,12 @@ TEST_F(MainWindowTest, TooltipsTellEachRowsNextRunAndLastStartAndTheLineNamesThe
 
     // 14:31 fails and 14:45 starts; each row tells how its last start went.
     m_clock.set(monday(14, 31, 0));
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text2(1)")->toolTip(),
         "Next run: Tue 25/12/2001 at 14:31.\nLast start: Mon 24/12/2001 at 14:31, failed: the program could not be started (see tobrin.log).\nLast run: Failed: not started. No program \"no_such_program_for_tobrin\" was found that can be run.");
     EXPECT_EQ(next_job->text(), "Next job: row 1, Mon 24/12/2001 at 14:45: true");
     m_clock.set(monday(14, 45, 0));
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text5(0)")->toolTip(),
         "Next run: Tue 25/12/2001 at 14:45.\nLast start: Mon 24/12/2001 at 14:45, started.");
     EXPECT_EQ(next_job->text(), "Next job: row 2, Tue 25/12/2001 at 14:31: no_such_program_for_tobrin");
@@ -703,7 +706,7 @@ TEST_F(MainWindowTest, TheMarkOfATimeStaysReadableInALightAndADarkPalette)
     for (const auto& c : cases) {
         QApplication::setPalette(c.palette);
         MainWindow& window = open_window();
-        window.timer1_timer();
+        window.tick();
         QLineEdit* marked = field("Text2(1)");
         const QColor base = marked->palette().color(QPalette::Base);
         const QColor plain = field("Text2(0)")->palette().color(QPalette::Base);
@@ -798,6 +801,41 @@ TEST_F(MainWindowTest, AnOpenMessageBoxDoesNotStopJobsFromStarting)
     EXPECT_TRUE(started_while_open);
 }
 
+// A next-job line longer than the window is cut with an ellipsis, never
+// silently. The label's text, which a screen reader reads, stays whole.
+TEST_F(MainWindowTest, ACutNextJobLineEndsInAnEllipsis)
+{
+    const std::string command
+        = "/usr/local/bin/report.sh --weekly --to accounts@example.com --format pdf --keep 12 --log /var/log/report.log";
+    put_bytes("tobrin.ini", fifty_lines({ command, "14:45", "Y", "Min", "" }));
+    MainWindow& window = open_window();
+    auto* line = window.findChild<ElidedLabel*>("next_job");
+    ASSERT_NE(line, nullptr);
+    const QString whole = "Next job: row 1, Mon 24/12/2001 at 14:45: " + QString::fromStdString(command);
+    EXPECT_EQ(line->text(), whole);
+    const QFontMetrics metrics = line->fontMetrics();
+    ASSERT_GT(metrics.horizontalAdvance(whole), line->contentsRect().width()) << "the window is wide enough";
+
+    const QString shown = line->shown_text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 20) << "most of the room is used";
+    EXPECT_LE(metrics.horizontalAdvance(shown), line->contentsRect().width());
+    // What is drawn is the cut text: a plain label given it draws the same.
+    QLabel plain(shown, line->parentWidget());
+    plain.setContentsMargins(line->contentsMargins());
+    plain.setGeometry(line->geometry());
+    EXPECT_EQ(line->grab().toImage(), plain.grab().toImage());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(line);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), whole);
+    save_snapshot(window, "tobrin_main_window_cut_next_job");
+
+    // Room for it all: the whole text, with no ellipsis.
+    window.resize(metrics.horizontalAdvance(whole) + 100, window.height());
+    ASSERT_EVENTUALLY_EQ(line->shown_text(), whole);
+}
+
 TEST_F(MainWindowTest, SnapshotWithJobs)
 {
     put_bytes("tobrin.ini",
@@ -805,7 +843,7 @@ TEST_F(MainWindowTest, SnapshotWithJobs)
             "\"/opt/mail tools/fetchmail\"", "xx:15", "Y", "Norm", "", //
             "/usr/local/bin/report.sh weekly", "17:45", "N", "Min", "6" }));
     MainWindow& window = open_window();
-    window.timer1_timer();
+    window.tick();
     EXPECT_EQ(field("Text1(2)")->text(), "/usr/local/bin/report.sh weekly");
     save_snapshot(window, "tobrin_main_window");
 }

@@ -95,7 +95,7 @@ protected:
         }
         ASSERT_TRUE(QTest::qWaitFor(
             [&window] {
-                window.timer1_timer();
+                window.tick();
                 return !window.keeper().is_running(0);
             },
             20000));

@@ -4,14 +4,17 @@
 #include "common/testing/files.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/top_level.h"
+#include "common/testing/wait.h"
 #include "common/testing/window_manager.h"
 #include "tobrin/about_window.h"
 #include "tobrin/file_browser_window.h"
 #include "tobrin/help_window.h"
+#include "tobrin/history_window.h"
 #include "tobrin/quick_help.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -297,4 +300,39 @@ TEST_F(WindowTest, QuickHelpIsANormalWindowTransientForNoneOnX11)
     ASSERT_EQ(help.size(), 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help.front()));
     EXPECT_EQ(common::test_support::side_window_faults(*help.front()), QStringList());
+}
+
+// Job > History... opens a window of its own, as the Quick Help is: no parent
+// holds it above the main window, and Esc closes it wherever its focus is.
+TEST_F(WindowTest, HistoryIsAWindowOfItsOwnThatEscCloses)
+{
+    open_window();
+    m_window->select_row(2);
+    menu_item("job_history")->trigger();
+    QList<HistoryWindow*> found = common::test_support::top_level_windows<HistoryWindow>();
+    ASSERT_EQ(found.size(), 1);
+    QPointer<HistoryWindow> history = found.front();
+    EXPECT_EQ(history->parentWidget(), nullptr);
+    EXPECT_EQ(history->windowType(), Qt::Window);
+    EXPECT_EQ(qobject_cast<QDialog*>(history.data()), nullptr);
+    EXPECT_EQ(history->windowTitle(), "tobrin - History of Job 3");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history.data()));
+    auto* runs = history->findChild<QTreeWidget*>("runs");
+    ASSERT_NE(runs, nullptr);
+    QTest::keyClick(runs, Qt::Key_Escape);
+    ASSERT_EVENTUALLY(history.isNull()); // closed, and destroyed once closed
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+// A window manager sees the history as a normal window of its own too.
+TEST_F(WindowTest, HistoryIsANormalWindowTransientForNoneOnX11)
+{
+    if (!common::test_support::on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the tobrin_windows_test_x11 run has them";
+    open_window();
+    menu_item("job_history")->trigger();
+    QList<HistoryWindow*> history = common::test_support::top_level_windows<HistoryWindow>();
+    ASSERT_EQ(history.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history.front()));
+    EXPECT_EQ(common::test_support::side_window_faults(*history.front()), QStringList());
 }
