@@ -35,7 +35,7 @@ Report example_report()
     report.date = { 2026, 3, 7, 9, 5, 0 };
     report.tables = {
         { QStringLiteral("Inputs"),
-            { { QStringLiteral("Winding Resistance"), QStringLiteral("0.47"), QStringLiteral("Ohms") },
+            { { QStringLiteral("Rectified Efficiency"), QStringLiteral("0.47"), QStringLiteral("Ohms") },
                 { QStringLiteral("Mains"), QStringLiteral("230V 50Hz"), {} } } },
         { QStringLiteral("Results"),
             { { QStringLiteral("Loaded Voltage"), QStringLiteral("51.09"), QStringLiteral("Volts RMS") },
@@ -44,7 +44,8 @@ Report example_report()
     ReportFigure figure;
     figure.heading = QStringLiteral("Output Curve");
     figure.height = 200;
-    figure.note = QStringLiteral("The curve falls as the load rises.");
+    figure.note = QStringLiteral("The curve falls as the load rises. ")
+        + QStringLiteral("Supercalifragilistic ").repeated(40);
     figure.paint = [](QPainter& painter, const QRectF& area) {
         // The pen the report hands over, then a colour of the figure's own.
         painter.drawLine(area.topLeft(), area.bottomRight());
@@ -84,6 +85,10 @@ TEST(Report, APdfHoldsEveryTextAsTextAndNoPicture)
     for (const ReportTable& table : report.tables)
         for (const ReportRow& row : table.rows)
             EXPECT_TRUE(has_row(text, row)) << row.caption.toStdString() << "\n" << text.toStdString();
+    // A paragraph wraps between words, and letters stay letters (no "fi"
+    // ligature).
+    EXPECT_EQ(text.count(QStringLiteral("Supercalifragilistic")), 40) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Rectified Efficiency")));
     EXPECT_EQ(pdf_pages(path), 1);
     EXPECT_TRUE(pdf_images(path).isEmpty()) << "the figure is drawn as lines, not as a picture";
 }
@@ -131,7 +136,7 @@ TEST(Report, ALongReportGoesOnOverPagesAndKeepsEachFigureWhole)
 TEST(Report, PagesAreBlackOnWhiteUnderADarkPalette)
 {
     const Report report = example_report();
-    const QSizeF page(400, 500);
+    const QSizeF page(400, 800);
     const std::vector<QImage> light = render_report_pages(report, page, 72);
     const QPalette previous = QApplication::palette();
     QApplication::setPalette(test_support::dark_palette());
@@ -142,7 +147,7 @@ TEST(Report, PagesAreBlackOnWhiteUnderADarkPalette)
     ASSERT_EQ(dark.size(), 1u);
     EXPECT_EQ(dark[0], light[0]);
     const QImage& image = dark[0];
-    EXPECT_EQ(image.size(), QSize(400, 500));
+    EXPECT_EQ(image.size(), QSize(400, 800));
     std::map<QRgb, int> counts;
     int darkest = 255;
     for (int y = 0; y < image.height(); ++y)

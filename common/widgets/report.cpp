@@ -26,7 +26,7 @@ constexpr double column_gap = 14; // points between the columns of a table
 constexpr double row_padding = 3; // points above and below a row's text
 constexpr double section_gap = 14; // points before a table or a figure
 
-constexpr int wrapped = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+constexpr int wrapped = Qt::TextWordWrap;
 
 // The pages of one report being painted: where the next block goes, and a
 // new page when a block does not fit below the last.
@@ -242,6 +242,9 @@ QFont report_font(int size, bool bold)
     font.setItalic(false);
     // The same widths at any resolution, on paper as in a picture.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Letters stay letters: a ligature ("fi" as one glyph) would reach a
+    // reader's search and copy as a sign of its own.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
