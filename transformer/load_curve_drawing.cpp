@@ -39,8 +39,10 @@ Axis nice_axis(double top)
     const double scaled = rough / power;
     const double step = (scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10) * power;
     const double rounded = std::ceil(top / step - 1e-9) * step;
-    if (!std::isfinite(rounded) || !(step > 0))
-        return { top, top / 5 };
+    // A top too small to part into steps (below the smallest normal double)
+    // draws as nothing: an axis of 0 to 1.
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(rounded) || !(rounded / step <= 10))
+        return {};
     return { rounded, step };
 }
 

@@ -4,6 +4,7 @@
 #include "common/testing/pdf_file.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
+#include "transformer/load_curve_drawing.h"
 #include "transformer/main_window.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,7 +22,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <map>
 
 using common::test_support::MessageRecorder;
 using common::test_support::pdf_images;
@@ -217,5 +222,51 @@ TEST_F(ReportTest, ADarkThemePrintsTheSameBlackOnWhitePages)
             counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         EXPECT_EQ(QColor(paper->first), QColor(Qt::white)) << "page " << page + 1;
         EXPECT_GT(counts[QColor(Qt::black).rgb()], 20) << "black text on page " << page + 1;
+    }
+}
+
+// The chart on the page draws any curve the model can give, down to the
+// smallest and up to the largest numbers, within its area.
+TEST(LoadCurveOnPaper, DrawsWithinItsAreaWhateverTheNumbers)
+{
+    const double huge = std::numeric_limits<double>::max();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto one_point = [](double amps, double volts) {
+        transformer::LoadCurve curve;
+        curve.points.push_back({ amps, volts, amps, volts / 10, 100, false });
+        curve.field_amps = amps;
+        curve.field_point = curve.points.front();
+        curve.largest_amps = amps;
+        return curve;
+    };
+    transformer::LoadCurve with_nan = one_point(2, 10);
+    with_nan.points.push_back({ 3, nan, 3, 1, 100, false });
+    transformer::LoadCurve beyond = one_point(2, 10);
+    beyond.field_amps = huge;
+    beyond.field_point.reset();
+    const std::pair<const char*, transformer::LoadCurve> rows[] = {
+        { "the largest double", one_point(huge, huge) },
+        { "a field current near the largest double", beyond },
+        { "a tiny current and voltage", one_point(1e-300, 1e-300) },
+        { "below the smallest normal double", one_point(5e-324, 5e-324) },
+        { "no volts at all", one_point(1, 0) },
+        { "a point that is not a number", with_nan },
+    };
+    for (const auto& [name, curve] : rows) {
+        SCOPED_TRACE(name);
+        QImage page(400, 300, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        const QRectF area(50, 50, 300, 200);
+        transformer::paint_load_curve(painter, area, curve);
+        painter.end();
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != QColor(Qt::white).rgb())
+                    ++(area.adjusted(-1, -1, 1, 1).contains(QPointF(x, y)) ? inside : outside);
+        EXPECT_GT(inside, 500) << "axes, ticks and legend";
+        EXPECT_EQ(outside, 0);
     }
 }
