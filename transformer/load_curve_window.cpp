@@ -3,6 +3,7 @@
 #include "common/desktop.h"
 #include "common/number_text.h"
 #include "transformer/close_button.h"
+#include "transformer/load_curve_drawing.h"
 
 #include <QChart>
 #include <QChartView>
@@ -23,15 +24,6 @@
 namespace transformer {
 
 namespace {
-
-QString picture(double value) { return common::to_qt(common::picture_text(value)); }
-
-// Line colours that read on a light and on a dark chart alike.
-const QColor dc_volts_colour(0x2a, 0x7f, 0xd4);
-const QColor ripple_colour(0xe0, 0x7a, 0x10);
-const QColor duty_colour(0x3a, 0xa0, 0x4a);
-const QColor mark_colour(0x90, 0x90, 0x90);
-const QColor overheat_colour(0xd0, 0x30, 0x30);
 
 // Shows 0 to top on axis, rounded out to tick-friendly numbers where they
 // stay finite. A top that is not a positive finite number (nothing to show)
@@ -95,11 +87,11 @@ LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
     m_chart->addAxis(m_volts_axis, Qt::AlignLeft);
     m_chart->addAxis(m_percent_axis, Qt::AlignRight);
 
-    m_dc_volts = make_line(QStringLiteral("DC Volts"));
-    m_ripple = make_line(QStringLiteral("Ripple Volts P-P"));
-    m_duty = make_line(QStringLiteral("Duty Cycle %"));
-    m_mark = make_line(QStringLiteral("Load Current in the Fields"));
-    m_overheat = make_line(QStringLiteral("Over-Temperature Re-Run"));
+    m_dc_volts = make_line(look_of(CurveSeries::DcVolts).name);
+    m_ripple = make_line(look_of(CurveSeries::Ripple).name);
+    m_duty = make_line(look_of(CurveSeries::Duty).name);
+    m_mark = make_line(look_of(CurveSeries::FieldMark).name);
+    m_overheat = make_line(look_of(CurveSeries::Overheat).name);
     m_mark_volts = make_dots(QStringLiteral("marked volts"));
     m_mark_percent = make_dots(QStringLiteral("marked duty cycle"));
     for (QLineSeries* series : { m_dc_volts, m_ripple, m_duty, m_mark, m_overheat })
@@ -115,6 +107,8 @@ LoadCurveWindow::LoadCurveWindow(CurveMaker make_curve)
         for (QLegendMarker* marker : m_chart->legend()->markers(dots))
             marker->setVisible(false);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each swatch is a piece of its line, dashes and dots as drawn.
+    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     m_chart->legend()->setShowToolTips(true); // for a name cut short in a narrow window
 
     m_view = new QChartView(m_chart);
@@ -200,7 +194,7 @@ void LoadCurveWindow::show_curve(const LoadCurve& curve)
 {
     clear_series();
     if (!curve.ok()) {
-        m_note->setText(common::to_qt(curve.message));
+        m_note->setText(load_curve_note(curve));
         return;
     }
 
@@ -226,26 +220,14 @@ void LoadCurveWindow::show_curve(const LoadCurve& curve)
     };
     upright(m_mark, curve.field_amps);
 
-    QString note = QStringLiteral("The model delivers up to %1 Amps DC.").arg(picture(curve.largest_amps));
     if (const auto& marked = curve.field_point; marked && finite(*marked)) {
         m_mark_volts->append(marked->load_amps, marked->dc_volts);
         m_mark_volts->append(marked->load_amps, marked->ripple_volts);
         m_mark_percent->append(marked->load_amps, marked->duty_pct);
-        note
-            += QStringLiteral("  At the marked %1 Amps: %2 Peak Volts, ripple %3 Volts P-P, duty cycle %4 %.")
-                   .arg(picture(marked->load_amps), picture(marked->dc_volts), picture(marked->ripple_volts),
-                       picture(marked->duty_pct));
-    } else {
-        note += QStringLiteral("  The marked %1 Amps is more than it can deliver.")
-                    .arg(picture(curve.field_amps));
     }
-    if (curve.overheat_amps) {
+    if (curve.overheat_amps)
         upright(m_overheat, *curve.overheat_amps);
-        note += QStringLiteral(
-            "  From %1 Amps the copper loss is above a tenth of the VA rating: Calculate raises the winding resistances by 20% and calculates again, so the curve drops there.")
-                    .arg(picture(*curve.overheat_amps));
-    }
-    m_note->setText(note);
+    m_note->setText(load_curve_note(curve));
 }
 
 std::optional<QPoint> LoadCurveWindow::place_beside(
@@ -287,11 +269,16 @@ void LoadCurveWindow::follow_palette()
     if (m_chart->theme() != theme)
         m_chart->setTheme(theme);
     m_chart->setBackgroundBrush(palette().color(QPalette::Base));
-    m_dc_volts->setPen(QPen(dc_volts_colour, 2));
-    m_ripple->setPen(QPen(ripple_colour, 2));
-    m_duty->setPen(QPen(duty_colour, 2));
-    m_mark->setPen(QPen(mark_colour, 2, Qt::DashLine));
-    m_overheat->setPen(QPen(overheat_colour, 2, Qt::DotLine));
+    auto pen = [](CurveSeries series) {
+        const SeriesLook look = look_of(series);
+        return QPen(look.colour, 2, look.line);
+    };
+    m_dc_volts->setPen(pen(CurveSeries::DcVolts));
+    m_ripple->setPen(pen(CurveSeries::Ripple));
+    m_duty->setPen(pen(CurveSeries::Duty));
+    m_mark->setPen(pen(CurveSeries::FieldMark));
+    m_overheat->setPen(pen(CurveSeries::Overheat));
+    const QColor mark_colour = look_of(CurveSeries::FieldMark).colour;
     for (QScatterSeries* dots : { m_mark_volts, m_mark_percent }) {
         dots->setColor(mark_colour);
         dots->setBorderColor(mark_colour);

@@ -560,8 +560,6 @@ void MainWindow::set_label34(const QString& caption)
     m_text[18]->setAccessibleName(caption);
 }
 
-void MainWindow::file_print_click() { common::print_window_with_dialog(*this); }
-
 void MainWindow::text18_dbl_click()
 {
     const bool halving = m_label34->text() == approx_caption;

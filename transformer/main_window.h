@@ -7,6 +7,7 @@
 
 #include "common/byte_text.h"
 #include "common/session_memory.h"
+#include "common/widgets/report.h"
 #include "transformer/linked_windows.h"
 #include "transformer/model.h"
 #include "transformer/results_text.h"
@@ -83,8 +84,14 @@ public:
     void file_save_pdf_click();
     void edit_copy_results_click();
     void view_load_curve_click();
-    // Prints the window into a PDF file; a message and false when it cannot.
+    // The inputs and results as shown, and the load curve of the last
+    // Calculate where the model gives one, as a report dated when.
+    common::Report report(const common::DateTime& when) const;
+    // Saves the report as a PDF file and says where; a message and false
+    // when it cannot.
     bool save_pdf(const QString& path);
+    // Prints the report where the print dialog (dialog, when given) says.
+    bool print_report(const common::PrintDialog& dialog = {});
     void text18_dbl_click(); // also Label34
     void text4_lost_focus();
     void text7_lost_focus();

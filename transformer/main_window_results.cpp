@@ -1,11 +1,14 @@
 // What the main window offers around its calculation: the Load Curve window,
-// the results on the clipboard, the window saved as a PDF or printed through
-// the print dialog, the marks on input fields whose text is not wholly a
-// number, and the field to fill in after a failed calculation.
+// the results on the clipboard, the report of the inputs, results and load
+// curve saved as a PDF or printed through the print dialog, the marks on
+// input fields whose text is not wholly a number, and the field to fill in
+// after a failed calculation.
 #include "transformer/main_window.h"
 
+#include "common/command_line.h"
 #include "common/desktop.h"
 #include "transformer/input_check.h"
+#include "transformer/load_curve_drawing.h"
 #include "transformer/load_curve_window.h"
 #include "transformer/results_text.h"
 
@@ -17,6 +20,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStyle>
+
+#include <memory>
 
 using common::to_qt;
 using common::to_text;
@@ -53,6 +58,33 @@ void MainWindow::edit_copy_results_click()
     QApplication::clipboard()->setText(to_qt(results_text(to_text(windowTitle()), shown_results())));
 }
 
+common::Report MainWindow::report(const common::DateTime& when) const
+{
+    common::Report report;
+    report.title = windowTitle();
+    report.program = QStringLiteral("transformer");
+    report.version = common::suite_version();
+    report.date = when;
+    // Every field that shows a value, as it shows it.
+    for (const ResultSection& section : shown_results()) {
+        common::ReportTable table { to_qt(section.heading), {} };
+        for (const ResultRow& row : section.rows)
+            if (!to_qt(row.value).trimmed().isEmpty())
+                table.rows.push_back({ to_qt(row.caption), to_qt(row.value), to_qt(row.unit) });
+        if (!table.rows.empty())
+            report.tables.push_back(std::move(table));
+    }
+    if (m_curve_base) {
+        common::BusyPointer busy;
+        auto curve = std::make_shared<const LoadCurve>(load_curve(m_curve_base->model, m_curve_base->fields));
+        if (curve->ok())
+            report.figures.push_back({ LoadCurveWindow::title(), 320,
+                [curve](QPainter& painter, const QRectF& area) { paint_load_curve(painter, area, *curve); },
+                load_curve_note(*curve) });
+    }
+    return report;
+}
+
 void MainWindow::file_save_pdf_click()
 {
     const QString path = common::choose_save_path(this,
@@ -64,13 +96,23 @@ void MainWindow::file_save_pdf_click()
 
 bool MainWindow::save_pdf(const QString& path)
 {
-    const common::SaveOutcome saved = common::print_window_to_pdf(*this, path);
-    if (saved.ok())
+    const common::SaveOutcome saved = common::save_report_pdf(report(common::SystemClock().now()), path);
+    if (saved.ok()) {
+        common::show_message(
+            this, QStringLiteral("The report was saved as %1.").arg(QDir::toNativeSeparators(path)));
         return true;
+    }
     common::show_message(this,
         common::to_qt(common::with_system_reason(
-            "The window could not be saved as " + common::to_text(path) + ".", saved.reason)));
+            "The report could not be saved as " + common::to_text(path) + ".", saved.reason)));
     return false;
+}
+
+void MainWindow::file_print_click() { print_report(); }
+
+bool MainWindow::print_report(const common::PrintDialog& dialog)
+{
+    return common::print_report_with_dialog(*this, report(common::SystemClock().now()), dialog);
 }
 
 void MainWindow::install_reading_marks()

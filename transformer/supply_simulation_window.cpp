@@ -45,6 +45,16 @@ QString with_unit(double value, const std::string& unit)
     return number(value, unit == "ms" ? 3 : 2) + QLatin1Char(' ') + common::to_qt(unit);
 }
 
+// How long the last simulation ran before it settled, for the status line.
+QString settled_text(const SupplySimulation& sim)
+{
+    return QStringLiteral(
+        "Settled after %1 mains cycles (%2 ms simulated); at the low end of the mains after %3.")
+        .arg(sim.nominal.cycles)
+        .arg(number(sim.nominal.stop_seconds * 1000, 0))
+        .arg(sim.low_mains.cycles);
+}
+
 // The table's columns.
 const QStringList columns { QStringLiteral("Figure"), QStringLiteral("Model"), QStringLiteral("Simulation"),
     QStringLiteral("Difference") };
@@ -319,11 +329,7 @@ void SupplySimulationWindow::finish(SupplySimulation simulation)
 void SupplySimulationWindow::show_result(const SupplySimulation& sim)
 {
     const SupplyRun& run = sim.nominal;
-    m_status->setText(QStringLiteral(
-        "Settled after %1 mains cycles (%2 ms simulated); at the low end of the mains after %3.")
-                          .arg(run.cycles)
-                          .arg(number(run.stop_seconds * 1000, 0))
-                          .arg(sim.low_mains.cycles));
+    m_status->setText(settled_text(sim));
     m_diode_note->setText(common::to_qt(sim.diode_text));
 
     const double from = run.stop_seconds - 2 * run.circuit.period();
@@ -407,8 +413,11 @@ bool SupplySimulationWindow::export_netlist(const QString& path)
         return false;
     }
     common::AtomicFile file(common::to_text(path));
-    if (file.ok() && file.write(m_result->nominal.netlist) && file.commit())
+    if (file.ok() && file.write(m_result->nominal.netlist) && file.commit()) {
+        m_status->setText(settled_text(*m_result)
+            + QStringLiteral("  The netlist was written to %1.").arg(QDir::toNativeSeparators(path)));
         return true;
+    }
     common::show_message(this,
         QStringLiteral("The netlist could not be saved as %1: %2").arg(path, common::to_qt(file.message())),
         title());

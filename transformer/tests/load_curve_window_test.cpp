@@ -1,12 +1,15 @@
 #include "common/number_text.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/wait.h"
+#include "transformer/load_curve_drawing.h"
 #include "transformer/load_curve_window.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTest>
@@ -18,8 +21,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 using common::test_support::save_snapshot;
 using transformer::CurveFailure;
@@ -123,6 +128,59 @@ TEST(LoadCurveWindow, DrawsTheCurveAndMarksTheCurrentInTheFields)
     save_snapshot(window, "transformer_load_curve_dark");
     window.setPalette(QPalette(Qt::white));
     EXPECT_EQ(window.findChild<QChartView*>("ChartView1")->chart()->theme(), QChart::ChartThemeLight);
+}
+
+// Each series keeps a colour of its own under a light and a dark theme, and
+// its legend swatch is a piece of its line: same colour, same dashes.
+TEST(LoadCurveWindow, EachSeriesKeepsItsOwnColourAndItsSwatchMatchesIt)
+{
+    LoadCurveWindow window;
+    window.show();
+    window.show_curve(transformer::load_curve(Model {}, first_example()));
+    auto* chart = window.findChild<QChartView*>("ChartView1")->chart();
+    EXPECT_EQ(chart->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+    std::set<QRgb> colours;
+    for (const QPalette& palette : { QPalette(Qt::white), dark_palette() }) {
+        window.setPalette(palette);
+        const bool dark = palette.color(QPalette::Window).lightness() < 128;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        for (transformer::CurveSeries kind : transformer::every_curve_series) {
+            const transformer::SeriesLook look = transformer::look_of(kind);
+            SCOPED_TRACE(look.name.toStdString());
+            auto* line = qobject_cast<QLineSeries*>(series(window, look.name));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->pen().color(), look.colour);
+            EXPECT_EQ(line->pen().style(), look.line);
+            const QList<QLegendMarker*> markers = chart->legend()->markers(line);
+            ASSERT_EQ(markers.size(), 1);
+            EXPECT_TRUE(markers[0]->isVisible());
+            EXPECT_EQ(markers[0]->brush().color(), look.colour);
+            colours.insert(look.colour.rgb());
+        }
+        // The dots on the mark take the mark's colour; they have no swatch of their own.
+        for (const char* dots : { "marked volts", "marked duty cycle" }) {
+            auto* scatter = qobject_cast<QScatterSeries*>(series(window, dots));
+            ASSERT_NE(scatter, nullptr);
+            EXPECT_EQ(scatter->color(), transformer::look_of(transformer::CurveSeries::FieldMark).colour);
+            for (QLegendMarker* marker : chart->legend()->markers(scatter))
+                EXPECT_FALSE(marker->isVisible()) << dots;
+        }
+        // What the legend shows: a piece of each line in the line's colour.
+        QImage legend = window.findChild<QChartView*>("ChartView1")
+                            ->grab(chart->legend()->geometry().toAlignedRect())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+        std::map<QRgb, int> shown;
+        for (int y = 0; y < legend.height(); ++y)
+            for (int x = 0; x < legend.width(); ++x)
+                ++shown[legend.pixel(x, y)];
+        for (transformer::CurveSeries kind : transformer::every_curve_series) {
+            const transformer::SeriesLook look = transformer::look_of(kind);
+            EXPECT_GE(shown[look.colour.rgb()], 6) << look.name.toStdString();
+        }
+        save_snapshot(window, dark ? "transformer_load_curve_legend_dark" : "transformer_load_curve_legend");
+    }
+    EXPECT_EQ(colours.size(), std::size(transformer::every_curve_series)) << "no two series share a colour";
 }
 
 TEST(LoadCurveWindow, ACurrentBeyondTheCurveIsMarkedWhereItLies)

@@ -541,7 +541,7 @@ TEST_F(Form1Test, CopyResultsPutsEveryRowOnTheClipboard)
     EXPECT_TRUE(QApplication::clipboard()->text().contains("Rectified DC Volts (+/-)\t29.99\tPeak Volts"));
 }
 
-TEST_F(Form1Test, SaveAsPdfWritesTheWindowOrSaysItCannot)
+TEST_F(Form1Test, SaveAsPdfWritesTheReportOrSaysItCannot)
 {
     QTemporaryDir dir;
     enter_first_example();
@@ -551,14 +551,16 @@ TEST_F(Form1Test, SaveAsPdfWritesTheWindowOrSaysItCannot)
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
-    EXPECT_EQ(m_messages.count(), 0u);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(m_messages.last().text, "The report was saved as " + path + ".");
+    m_messages.clear();
 
     // Each failure names the system's reason after the fixed text.
     const QString nowhere = dir.filePath("no such folder/example.pdf");
     EXPECT_FALSE(m_window.save_pdf(nowhere));
     ASSERT_EQ(m_messages.count(), 1u);
     EXPECT_EQ(m_messages.last().text,
-        QStringLiteral("The window could not be saved as %1 (%2).").arg(nowhere, std::strerror(ENOENT)));
+        QStringLiteral("The report could not be saved as %1 (%2).").arg(nowhere, std::strerror(ENOENT)));
 
     const QByteArray before = pdf.readAll();
     bool saved = true;
@@ -569,7 +571,7 @@ TEST_F(Form1Test, SaveAsPdfWritesTheWindowOrSaysItCannot)
     EXPECT_FALSE(saved);
     ASSERT_EQ(m_messages.count(), 2u);
     EXPECT_EQ(m_messages.last().text,
-        QStringLiteral("The window could not be saved as %1 (%2).")
+        QStringLiteral("The report could not be saved as %1 (%2).")
             .arg(path, QString::fromStdString(common::test_support::FileSizeLimit::reason())));
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

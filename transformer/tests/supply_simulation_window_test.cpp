@@ -194,6 +194,10 @@ TEST_F(SupplyWindowTest, ExportedNetlistGivesTheWindowsFiguresInNgspiceBatch)
         ASSERT_TRUE(window.result()) << window.status().toStdString();
         const QString path = QString::fromStdString(folder.file("supply.cir"));
         ASSERT_TRUE(window.export_netlist(path));
+        // The status line says where the netlist went, after how the run settled.
+        EXPECT_TRUE(window.status().startsWith("Settled after ")) << window.status().toStdString();
+        EXPECT_TRUE(window.status().endsWith("  The netlist was written to " + path + "."))
+            << window.status().toStdString();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
