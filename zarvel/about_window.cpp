@@ -44,11 +44,11 @@ AboutWindow::AboutWindow()
 
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QHBoxLayout;
-    QLabel* label3 = label(this, "Label3", "Version 1.1 - 15 Mar 2008");
-    label3->setWordWrap(false);
+    QLabel* version_label = label(this, "Label3", "Version 1.1 - 15 Mar 2008");
+    version_label->setWordWrap(false);
     heading->addWidget(label(this, "Label1", maker, 13.5), 0, Qt::AlignLeft | Qt::AlignTop);
     heading->addStretch(1);
-    heading->addWidget(label3, 0, Qt::AlignRight | Qt::AlignTop);
+    heading->addWidget(version_label, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addLayout(heading);
     layout->addWidget(rule(this, 0));
     layout->addWidget(label(this, "Label2",
@@ -72,10 +72,10 @@ AboutWindow::AboutWindow()
     image1->setObjectName("Image1");
     bottom->addWidget(image1, 0, Qt::AlignLeft | Qt::AlignBottom);
     bottom->addStretch(1);
-    m_command1 = common::make_button(this, "Command1", "&Ok");
-    m_command1->setAutoDefault(true); // Enter on the focused button presses it
-    connect(m_command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
-    bottom->addWidget(m_command1, 0, Qt::AlignRight | Qt::AlignBottom);
+    m_ok_button = common::make_button(this, "Command1", "&Ok");
+    m_ok_button->setAutoDefault(true); // Enter on the focused button presses it
+    connect(m_ok_button, &QPushButton::clicked, this, &AboutWindow::ok_clicked);
+    bottom->addWidget(m_ok_button, 0, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(bottom);
     // Tall enough for every wrapped paragraph at this width.
     constexpr int width = 460;
@@ -83,7 +83,7 @@ AboutWindow::AboutWindow()
     resize(width, layout->totalHeightForWidth(width));
 }
 
-void AboutWindow::command1_click() { close(); }
+void AboutWindow::ok_clicked() { close(); }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -16,9 +16,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void command1_click();
+    void ok_clicked();
 
-    QPushButton* m_command1 { nullptr };
+    QPushButton* m_ok_button { nullptr };
 };
 
 } // namespace zarvel

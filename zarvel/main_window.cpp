@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "common/widgets/design_files.h"
 #include "common/widgets/maker_logo.h"
+#include "common/widgets/menus.h"
 #include "zarvel/filter_design.h"
 #include "zarvel/filter_equations.h"
 #include "zarvel/maker.h"
@@ -76,17 +77,17 @@ MainWindow::MainWindow(QWidget* parent)
     build_menus();
     build_controls();
     wire_hover_texts();
-    m_text1[0]->setFocus();
+    m_fields[0]->setFocus();
 }
 
 MainWindow::~MainWindow()
 {
     // The reference windows have no parent; any still open go with the program.
-    delete m_octaves.data();
-    delete m_preferred.data();
-    delete m_about.data();
-    delete m_find_parts.data();
-    delete m_tolerance.data();
+    delete m_octaves_window.data();
+    delete m_preferred_window.data();
+    delete m_about_window.data();
+    delete m_find_parts_window.data();
+    delete m_tolerance_window.data();
 }
 
 QString MainWindow::initial_help_text()
@@ -96,47 +97,41 @@ QString MainWindow::initial_help_text()
 
 void MainWindow::build_menus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->setObjectName("file");
+    QMenuBar& bar = *menuBar();
+    QMenu* file = common::add_menu(bar, "file", "&File");
     m_files = std::make_unique<common::DesignFiles>(*this, *file,
         common::DesignFileRules { design_kind(), "zrv", "zarvel designs", program_title },
         common::DesignFiles::Fields { [this] { return design_texts(); },
             [this](const common::DesignValues& values) { set_design_texts(values); },
-            [this] { file_new_click(); } });
+            [this] { new_design_chosen(); } });
     file->addSeparator();
-    QAction* file_exit = file->addAction("E&xit", this, &MainWindow::command2_click);
-    file_exit->setObjectName("file_exit");
     // Ctrl+Q as written: the platform's standard Quit key is empty where no
     // desktop theme supplies one.
-    file_exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    common::add_item(
+        *file, "file_exit", "E&xit", this, &MainWindow::exit_clicked, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* design = menuBar()->addMenu("&Design");
-    design->setObjectName("design");
+    QMenu* design = common::add_menu(bar, "design", "&Design");
     const std::pair<const char*, common::ESeries> snaps[] = {
         { "Snap to E1&2", common::ESeries::E12 },
         { "Snap to E2&4", common::ESeries::E24 },
         { "Snap to E&96", common::ESeries::E96 },
     };
-    for (auto [caption, series] : snaps) {
-        QAction* snap = design->addAction(caption, this, [this, series] { design_snap_click(series); });
-        snap->setObjectName("design_snap_" + common::to_qt(common::series_name(series)).toLower());
-    }
+    for (auto [caption, series] : snaps)
+        common::add_item(*design, "design_snap_" + common::to_qt(common::series_name(series)).toLower(),
+            caption, this, [this, series] { snap_chosen(series); });
     design->addSeparator();
-    design->addAction("&Frequency Response...", this, &MainWindow::design_response_click)
-        ->setObjectName("design_response");
-    design->addAction("&Export SPICE Netlist...", this, &MainWindow::design_export_click)
-        ->setObjectName("design_export");
+    common::add_item(
+        *design, "design_response", "&Frequency Response...", this, &MainWindow::response_chosen);
+    common::add_item(
+        *design, "design_export", "&Export SPICE Netlist...", this, &MainWindow::export_netlist_chosen);
     design->addSeparator();
-    design->addAction("Find P&arts...", this, &MainWindow::design_find_parts_click)
-        ->setObjectName("design_find_parts");
-    design->addAction("&Tolerance...", this, &MainWindow::design_tolerance_click)
-        ->setObjectName("design_tolerance");
+    common::add_item(*design, "design_find_parts", "Find P&arts...", this, &MainWindow::find_parts_chosen);
+    common::add_item(*design, "design_tolerance", "&Tolerance...", this, &MainWindow::tolerance_chosen);
 
-    QMenu* help = menuBar()->addMenu("&Help");
-    help->setObjectName("help");
-    help->addAction("&Octaves", this, &MainWindow::help_octv_click)->setObjectName("help_octv");
-    help->addAction("&Preferred Values", this, &MainWindow::help_pref_click)->setObjectName("help_pref");
-    help->addAction("&About", this, &MainWindow::help_about_click)->setObjectName("help_about");
+    QMenu* help = common::add_menu(bar, "help", "&Help");
+    common::add_item(*help, "help_octv", "&Octaves", this, &MainWindow::octaves_chosen);
+    common::add_item(*help, "help_pref", "&Preferred Values", this, &MainWindow::preferred_values_chosen);
+    common::add_item(*help, "help_about", "&About", this, &MainWindow::about_chosen);
 }
 
 void MainWindow::build_controls()
@@ -152,30 +147,30 @@ void MainWindow::build_controls()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    m_line1 = new QFrame(client);
-    m_line1->setObjectName("Line1");
-    m_line1->setFrameShape(QFrame::HLine);
-    m_line1->setFrameShadow(QFrame::Plain);
-    m_line1->setLineWidth(1);
-    QPalette rule_colours = m_line1->palette();
+    m_rule = new QFrame(client);
+    m_rule->setObjectName("Line1");
+    m_rule->setFrameShape(QFrame::HLine);
+    m_rule->setFrameShadow(QFrame::Plain);
+    m_rule->setLineWidth(1);
+    QPalette rule_colours = m_rule->palette();
     rule_colours.setColor(QPalette::WindowText, Qt::darkGray);
-    m_line1->setPalette(rule_colours);
-    m_line1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    page->addWidget(m_line1);
+    m_rule->setPalette(rule_colours);
+    m_rule->setAttribute(Qt::WA_TransparentForMouseEvents);
+    page->addWidget(m_rule);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 8);
     body->setSpacing(10);
     page->addLayout(body);
 
-    m_label2 = new QLabel("Multiple Feedback Bandpass Filter Design", client);
-    m_label2->setObjectName("Label2");
-    QFont title_font = m_label2->font();
+    m_title = new QLabel("Multiple Feedback Bandpass Filter Design", client);
+    m_title->setObjectName("Label2");
+    QFont title_font = m_title->font();
     title_font.setPointSizeF(9.75);
     title_font.setBold(true);
-    m_label2->setFont(title_font);
-    m_label2->setAlignment(Qt::AlignCenter);
-    body->addWidget(m_label2);
+    m_title->setFont(title_font);
+    m_title->setAlignment(Qt::AlignCenter);
+    body->addWidget(m_title);
 
     // Left column frequency, gain and Q; right column capacitance and R1 to R3.
     auto* rows = new QGridLayout;
@@ -183,60 +178,61 @@ void MainWindow::build_controls()
     rows->setVerticalSpacing(6);
     rows->setColumnStretch(2, 1);
     for (size_t i = 0; i < 7; ++i) {
-        m_label1[i] = new QLabel(captions[i], client);
-        m_label1[i]->setObjectName(indexed("Label1", i));
-        m_label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_text1[i] = new QLineEdit(client);
-        common::name_control(m_text1[i], indexed("Text1", i), captions[i]);
-        m_text1[i]->setFixedWidth(result_field_width(*m_text1[i]));
+        m_captions[i] = new QLabel(captions[i], client);
+        m_captions[i]->setObjectName(indexed("Label1", i));
+        m_captions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_fields[i] = new QLineEdit(client);
+        common::name_control(m_fields[i], indexed("Text1", i), captions[i]);
+        m_fields[i]->setFixedWidth(result_field_width(*m_fields[i]));
         int row = i < 3 ? int(i) : int(i) - 3;
         int column = i < 3 ? 0 : 3;
-        rows->addWidget(m_label1[i], row, column);
-        rows->addWidget(m_text1[i], row, column + 1);
-        QLineEdit* field = m_text1[i];
+        rows->addWidget(m_captions[i], row, column);
+        rows->addWidget(m_fields[i], row, column + 1);
+        QLineEdit* field = m_fields[i];
         common::on_event(field, QEvent::MouseButtonDblClick, [field] { field->clear(); });
         connect(field, &QLineEdit::textEdited, this, [this, i] { m_typed[i] = true; });
         // Enter runs the calculation of the field's side: the design inputs
         // (frequency, gain, Q and capacitance) Calculate R, the resistors Calculate F.
         connect(field, &QLineEdit::returnPressed, this,
-            i < 4 ? &MainWindow::command1_click : &MainWindow::command3_click);
+            i < 4 ? &MainWindow::calculate_resistors_clicked : &MainWindow::calculate_filter_clicked);
     }
-    m_command1 = new QPushButton("Calculate &R", client);
-    common::name_control(m_command1, "Command1", m_command1->text());
-    m_command3 = new QPushButton("Calculate &F", client);
-    common::name_control(m_command3, "Command3", m_command3->text());
-    rows->addWidget(m_command1, 3, 1);
-    rows->addWidget(m_command3, 4, 4);
-    connect(m_command1, &QPushButton::clicked, this, &MainWindow::command1_click);
-    connect(m_command3, &QPushButton::clicked, this, &MainWindow::command3_click);
+    m_calculate_resistors_button = new QPushButton("Calculate &R", client);
+    common::name_control(m_calculate_resistors_button, "Command1", m_calculate_resistors_button->text());
+    m_calculate_filter_button = new QPushButton("Calculate &F", client);
+    common::name_control(m_calculate_filter_button, "Command3", m_calculate_filter_button->text());
+    rows->addWidget(m_calculate_resistors_button, 3, 1);
+    rows->addWidget(m_calculate_filter_button, 4, 4);
+    connect(
+        m_calculate_resistors_button, &QPushButton::clicked, this, &MainWindow::calculate_resistors_clicked);
+    connect(m_calculate_filter_button, &QPushButton::clicked, this, &MainWindow::calculate_filter_clicked);
     body->addLayout(rows);
 
-    m_label3 = new QLabel(
+    m_design_steps = new QLabel(
         "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  Press Calculate R to determine the resistances for the filter.  See Preferred Values form (under Help) to select actual values.",
         client);
-    m_label3->setObjectName("Label3");
-    m_label4 = new QLabel(
+    m_design_steps->setObjectName("Label3");
+    m_check_steps = new QLabel(
         "With preferred values for the capacitance and resistances, now press Calculate F.  This will calculate the frequency, gain and Q of the circuit.",
         client);
-    m_label4->setObjectName("Label4");
-    m_label6 = new QLabel(snap_hint, client);
-    m_label6->setObjectName("Label6");
-    m_label6->setAccessibleDescription("Snap errors");
-    m_label6->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel* label : { m_label3, m_label4, m_label6 }) {
+    m_check_steps->setObjectName("Label4");
+    m_snap_report = new QLabel(snap_hint, client);
+    m_snap_report->setObjectName("Label6");
+    m_snap_report->setAccessibleDescription("Snap errors");
+    m_snap_report->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* label : { m_design_steps, m_check_steps, m_snap_report }) {
         label->setWordWrap(true);
         body->addWidget(label);
     }
 
     auto* lower = new QHBoxLayout;
-    m_picture1 = new SchematicPicture(client);
-    m_picture1->setObjectName("Picture1");
-    lower->addWidget(m_picture1, 1);
+    m_schematic = new SchematicPicture(client);
+    m_schematic->setObjectName("Picture1");
+    lower->addWidget(m_schematic, 1);
 
     auto* maker = new QVBoxLayout;
-    m_picture2 = new common::MakerLogo(64, client);
-    m_picture2->setObjectName("Picture2(0)");
-    maker->addWidget(m_picture2, 0, Qt::AlignHCenter);
+    m_maker_logo = new common::MakerLogo(64, client);
+    m_maker_logo->setObjectName("Picture2(0)");
+    maker->addWidget(m_maker_logo, 0, Qt::AlignHCenter);
     m_maker_name = new QLabel(common::to_qt(maker_name), client);
     m_maker_name->setObjectName("Label5(0)");
     QFont name_font = m_maker_name->font();
@@ -247,29 +243,30 @@ void MainWindow::build_controls()
     m_maker_address->setObjectName("Label5(1)");
     maker->addWidget(m_maker_address, 0, Qt::AlignHCenter);
     maker->addStretch(1);
-    m_command4 = new QPushButton("&Clear", client);
-    common::name_control(m_command4, "Command4", m_command4->text());
-    m_command2 = new QPushButton("E&xit", client);
-    common::name_control(m_command2, "Command2", m_command2->text());
-    maker->addWidget(m_command4);
-    maker->addWidget(m_command2);
+    m_clear_button = new QPushButton("&Clear", client);
+    common::name_control(m_clear_button, "Command4", m_clear_button->text());
+    m_exit_button = new QPushButton("E&xit", client);
+    common::name_control(m_exit_button, "Command2", m_exit_button->text());
+    maker->addWidget(m_clear_button);
+    maker->addWidget(m_exit_button);
     // Enter on a focused button presses it, as Space does.
-    for (QPushButton* button : { m_command1, m_command3, m_command4, m_command2 })
+    for (QPushButton* button :
+        { m_calculate_resistors_button, m_calculate_filter_button, m_clear_button, m_exit_button })
         button->setAutoDefault(true);
-    connect(m_command4, &QPushButton::clicked, this, &MainWindow::command4_click);
-    connect(m_command2, &QPushButton::clicked, this, &MainWindow::command2_click);
+    connect(m_clear_button, &QPushButton::clicked, this, &MainWindow::clear_clicked);
+    connect(m_exit_button, &QPushButton::clicked, this, &MainWindow::exit_clicked);
     lower->addLayout(maker);
     body->addLayout(lower, 1);
 
-    m_text2 = new QLineEdit(initial_help_text(), client);
-    common::name_control(m_text2, "Text2", "Help");
-    m_text2->setReadOnly(true);
-    m_text2->setFocusPolicy(Qt::NoFocus);
-    set_white(m_text2);
-    body->addWidget(m_text2);
+    m_help_line = new QLineEdit(initial_help_text(), client);
+    common::name_control(m_help_line, "Text2", "Help");
+    m_help_line->setReadOnly(true);
+    m_help_line->setFocusPolicy(Qt::NoFocus);
+    set_white(m_help_line);
+    body->addWidget(m_help_line);
 
-    QWidget* order[] = { m_text1[0], m_text1[1], m_text1[2], m_text1[3], m_text1[4], m_text1[5], m_text1[6],
-        m_command1, m_command3, m_command4, m_command2 };
+    QWidget* order[] = { m_fields[0], m_fields[1], m_fields[2], m_fields[3], m_fields[4], m_fields[5],
+        m_fields[6], m_calculate_resistors_button, m_calculate_filter_button, m_clear_button, m_exit_button };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -290,32 +287,33 @@ void MainWindow::set_help_on_hover(QWidget* control, const QString& text)
     // The control keeps its moves to itself, so the background under it does
     // not put its own text back straight away.
     control->setAttribute(Qt::WA_NoMousePropagation);
-    common::on_event(control, QEvent::MouseMove, [this, text] { m_text2->setText(text); });
+    common::on_event(control, QEvent::MouseMove, [this, text] { m_help_line->setText(text); });
     // The keyboard brings the same help as the mouse.
-    common::on_keyboard_focus(control, [this, text] { m_text2->setText(text); });
+    common::on_keyboard_focus(control, [this, text] { m_help_line->setText(text); });
 }
 
 void MainWindow::wire_hover_texts()
 {
     // Controls without a text of their own keep their moves too: the mouse
     // over them leaves the help line as it was, even while a button is held.
-    for (QWidget* quiet : std::initializer_list<QWidget*> {
-             m_label2, m_label3, m_label4, m_label6, m_maker_name, m_maker_address, m_text2 })
+    for (QWidget* quiet : std::initializer_list<QWidget*> { m_title, m_design_steps, m_check_steps,
+             m_snap_report, m_maker_name, m_maker_address, m_help_line })
         quiet->setAttribute(Qt::WA_NoMousePropagation);
-    for (QLineEdit* field : m_text1)
+    for (QLineEdit* field : m_fields)
         field->setAttribute(Qt::WA_NoMousePropagation);
-    common::on_event(centralWidget(), QEvent::MouseMove, [this] { m_text2->setText(initial_help_text()); });
-    set_help_on_hover(m_command1, "Press to calculate component values for R1, R2 and R3");
-    set_help_on_hover(m_command2, "Press to exit program");
-    set_help_on_hover(m_command3, "Press to determine filter characteristics from values");
-    set_help_on_hover(m_command4, "Press to clear all values from boxes");
+    common::on_event(
+        centralWidget(), QEvent::MouseMove, [this] { m_help_line->setText(initial_help_text()); });
+    set_help_on_hover(m_calculate_resistors_button, "Press to calculate component values for R1, R2 and R3");
+    set_help_on_hover(m_exit_button, "Press to exit program");
+    set_help_on_hover(m_calculate_filter_button, "Press to determine filter characteristics from values");
+    set_help_on_hover(m_clear_button, "Press to clear all values from boxes");
     for (size_t i = 0; i < 7; ++i) {
-        set_help_on_hover(m_label1[i], caption_help[i]);
+        set_help_on_hover(m_captions[i], caption_help[i]);
         // A field reached with the keyboard shows its caption's help.
-        common::on_keyboard_focus(m_text1[i], [this, i] { m_text2->setText(caption_help[i]); });
+        common::on_keyboard_focus(m_fields[i], [this, i] { m_help_line->setText(caption_help[i]); });
     }
-    set_help_on_hover(m_picture1, "The schematic of a Multiple Feedback Bandpass Filter");
-    set_help_on_hover(m_picture2, "Copyright (C) 2000 Vandra.  All rights reserved.");
+    set_help_on_hover(m_schematic, "The schematic of a Multiple Feedback Bandpass Filter");
+    set_help_on_hover(m_maker_logo, "Copyright (C) 2000 Vandra.  All rights reserved.");
 }
 
 bool MainWindow::show_outcome(const FilterOutcome& outcome, size_t first)
@@ -325,13 +323,13 @@ bool MainWindow::show_outcome(const FilterOutcome& outcome, size_t first)
         return false;
     }
     for (size_t i = 0; i < outcome.results.size(); ++i) {
-        m_text1[first + i]->setText(common::to_qt(outcome.results[i]));
+        m_fields[first + i]->setText(common::to_qt(outcome.results[i]));
         m_typed[first + i] = false;
     }
     return true;
 }
 
-std::string MainWindow::field_text(size_t index) const { return common::to_text(m_text1[index]->text()); }
+std::string MainWindow::field_text(size_t index) const { return common::to_text(m_fields[index]->text()); }
 
 bool MainWindow::calculate_resistors()
 {
@@ -353,70 +351,70 @@ bool MainWindow::calculate_filter()
         calc_filter(text(3), text(4), text(5), text(6), common::locale_decimal_separator()), 0);
 }
 
-void MainWindow::command1_click()
+void MainWindow::calculate_resistors_clicked()
 {
     if (calculate_resistors()) {
         // New ideal values: the errors of an earlier snap no longer apply.
-        m_label6->setText(snap_hint);
+        m_snap_report->setText(snap_hint);
         update_response();
     }
 }
 
-void MainWindow::command3_click()
+void MainWindow::calculate_filter_clicked()
 {
     if (calculate_filter())
         update_response();
 }
 
-void MainWindow::command4_click()
+void MainWindow::clear_clicked()
 {
-    m_label6->setText(snap_hint);
-    for (QLineEdit* field : m_text1)
+    m_snap_report->setText(snap_hint);
+    for (QLineEdit* field : m_fields)
         field->clear();
-    m_text1[0]->setFocus();
+    m_fields[0]->setFocus();
 }
 
-void MainWindow::file_new_click()
+void MainWindow::new_design_chosen()
 {
-    command4_click();
+    clear_clicked();
     m_typed = {};
 }
 
 common::DesignValues MainWindow::design_texts() const
 {
     common::DesignValues values;
-    for (size_t i = 0; i < m_text1.size(); ++i)
+    for (size_t i = 0; i < m_fields.size(); ++i)
         values.emplace_back(field_names[i].key, field_text(i));
     return values;
 }
 
 void MainWindow::set_design_texts(const common::DesignValues& values)
 {
-    for (size_t i = 0; i < m_text1.size(); ++i) {
-        m_text1[i]->setText(common::to_qt(common::design_value(values, field_names[i].key)));
-        m_text1[i]->setCursorPosition(0);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i]->setText(common::to_qt(common::design_value(values, field_names[i].key)));
+        m_fields[i]->setCursorPosition(0);
         m_typed[i] = true;
     }
-    m_label6->setText(snap_hint);
+    m_snap_report->setText(snap_hint);
     update_response();
 }
 
 common::FieldTexts MainWindow::typed_fields() const
 {
     common::FieldTexts texts;
-    for (size_t i = 0; i < m_text1.size(); ++i)
+    for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_typed[i])
-            texts.emplace_back(m_text1[i]->objectName(), m_text1[i]->text());
+            texts.emplace_back(m_fields[i]->objectName(), m_fields[i]->text());
     return texts;
 }
 
 void MainWindow::restore_fields(const common::FieldTexts& texts)
 {
-    for (size_t i = 0; i < m_text1.size(); ++i)
+    for (size_t i = 0; i < m_fields.size(); ++i)
         for (const auto& [name, text] : texts)
-            if (name == m_text1[i]->objectName()) {
-                m_text1[i]->setText(text);
-                m_text1[i]->setCursorPosition(0);
+            if (name == m_fields[i]->objectName()) {
+                m_fields[i]->setText(text);
+                m_fields[i]->setCursorPosition(0);
                 m_typed[i] = true;
             }
 }
@@ -425,7 +423,7 @@ QStringList MainWindow::recent_files() const { return m_files->recent().files();
 
 void MainWindow::set_recent_files(const QStringList& files) { m_files->recent().set_files(files); }
 
-void MainWindow::command2_click()
+void MainWindow::exit_clicked()
 {
     // Ends the program at once: every window closes, nothing is asked.
     common::end_program();
@@ -450,22 +448,22 @@ template <typename Window> Window* MainWindow::place_over_me(Window* window)
 template FindPartsWindow* MainWindow::place_over_me(FindPartsWindow*);
 template ToleranceWindow* MainWindow::place_over_me(ToleranceWindow*);
 
-void MainWindow::help_octv_click()
+void MainWindow::octaves_chosen()
 {
-    common::show_window(m_octaves, [this] { return place_over_me(new OctavesWindow); });
+    common::show_window(m_octaves_window, [this] { return place_over_me(new OctavesWindow); });
 }
 
-void MainWindow::help_pref_click()
+void MainWindow::preferred_values_chosen()
 {
-    common::show_window(m_preferred, [this] { return place_over_me(new PreferredWindow); });
+    common::show_window(m_preferred_window, [this] { return place_over_me(new PreferredWindow); });
 }
 
-void MainWindow::help_about_click()
+void MainWindow::about_chosen()
 {
-    common::show_window(m_about, [this] { return place_over_me(new AboutWindow); });
+    common::show_window(m_about_window, [this] { return place_over_me(new AboutWindow); });
 }
 
-void MainWindow::design_snap_click(common::ESeries series)
+void MainWindow::snap_chosen(common::ESeries series)
 {
     const std::string separator = common::locale_decimal_separator();
     const std::string r1 = field_text(4), r2 = field_text(5), r3 = field_text(6);
@@ -479,7 +477,7 @@ void MainWindow::design_snap_click(common::ESeries series)
     for (size_t i = 0; i < asked.size(); ++i)
         asked[i] = field_number(field_text(i), i, separator);
     for (size_t i = 0; i < snap.texts.size(); ++i) {
-        m_text1[4 + i]->setText(common::to_qt(snap.texts[i]));
+        m_fields[4 + i]->setText(common::to_qt(snap.texts[i]));
         m_typed[4 + i] = false;
     }
 
@@ -495,7 +493,7 @@ void MainWindow::design_snap_click(common::ESeries series)
         lines << common::to_qt(line);
     if (figures.empty())
         lines.removeLast();
-    m_label6->setText(lines.join('\n'));
+    m_snap_report->setText(lines.join('\n'));
     fit_minimum_size();
     update_response();
 }
@@ -514,22 +512,22 @@ std::optional<MfbCircuit> MainWindow::circuit_or_message()
 void MainWindow::update_response()
 {
     // An open response window follows the fields whenever they hold a circuit.
-    if (!m_response)
+    if (!m_response_window)
         return;
     const std::string c = field_text(3), r1 = field_text(4), r2 = field_text(5), r3 = field_text(6);
     CircuitOutcome outcome = read_circuit({ c, r1, r2, r3 }, common::locale_decimal_separator());
     if (outcome.ok())
-        m_response->set_circuit(outcome.circuit);
+        m_response_window->set_circuit(outcome.circuit);
     else
-        m_response->set_no_circuit(common::to_qt(outcome.message));
+        m_response_window->set_no_circuit(common::to_qt(outcome.message));
 }
 
-void MainWindow::design_response_click()
+void MainWindow::response_chosen()
 {
     auto circuit = circuit_or_message();
     if (!circuit)
         return;
-    auto* window = common::show_window(m_response, [this] {
+    auto* window = common::show_window(m_response_window, [this] {
         auto* made = place_over_me(new ResponseWindow(m_gbw));
         made->on_gbw_change([this](double gbw) { m_gbw = gbw; });
         made->on_compensate([this] { compensate_clicked(); });
@@ -538,7 +536,7 @@ void MainWindow::design_response_click()
     window->set_circuit(*circuit);
 }
 
-void MainWindow::design_export_click()
+void MainWindow::export_netlist_chosen()
 {
     auto circuit = circuit_or_message();
     if (!circuit)
@@ -559,8 +557,7 @@ void MainWindow::design_export_click()
     if (path.isEmpty())
         return;
     // Written beside the target and renamed over it: a failed save leaves the old file.
-    if (const common::SaveOutcome saved
-        = common::save_lines_atomically(common::to_text(path), netlist.lines);
+    if (const common::SaveOutcome saved = common::save_lines_atomically(common::to_text(path), netlist.lines);
         !saved.ok())
         common::show_message(this,
             common::to_qt(common::with_system_reason(

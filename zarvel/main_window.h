@@ -62,23 +62,23 @@ private:
     void wire_hover_texts();
     void fit_minimum_size();
 
-    void command1_click();
-    void command3_click();
-    void command4_click();
-    void command2_click();
-    void help_octv_click();
-    void help_pref_click();
-    void help_about_click();
-    void design_snap_click(common::ESeries series);
-    void design_response_click();
-    void design_export_click();
+    void calculate_resistors_clicked();
+    void calculate_filter_clicked();
+    void clear_clicked();
+    void exit_clicked();
+    void octaves_chosen();
+    void preferred_values_chosen();
+    void about_chosen();
+    void snap_chosen(common::ESeries series);
+    void response_chosen();
+    void export_netlist_chosen();
     // main_window_design.cpp: Find Parts, Tolerance and Compensate for GBW.
-    void design_find_parts_click();
-    void design_tolerance_click();
+    void find_parts_chosen();
+    void tolerance_chosen();
     void compensate_clicked();
     void use_part_set(const PartSet& set);
     std::optional<PartTargets> targets_or_message(const QString& action);
-    void file_new_click();
+    void new_design_chosen();
     common::DesignValues design_texts() const;
     void set_design_texts(const common::DesignValues& values);
     template <typename Window> Window* place_over_me(Window* window);
@@ -94,37 +94,37 @@ private:
     void update_response();
     void set_help_on_hover(QWidget* control, const QString& text);
 
-    std::array<QLineEdit*, 7> m_text1 {};
+    std::array<QLineEdit*, 7> m_fields {};
     // Whether each field's text was typed (or opened) rather than written
     // by a calculation or a snap.
     std::array<bool, 7> m_typed {};
-    std::array<QLabel*, 7> m_label1 {};
-    QLabel* m_label2 { nullptr };
-    QLabel* m_label3 { nullptr };
-    QLabel* m_label4 { nullptr };
-    QPushButton* m_command1 { nullptr };
-    QPushButton* m_command3 { nullptr };
-    QPushButton* m_command4 { nullptr };
-    QPushButton* m_command2 { nullptr };
-    SchematicPicture* m_picture1 { nullptr };
-    common::MakerLogo* m_picture2 { nullptr };
+    std::array<QLabel*, 7> m_captions {};
+    QLabel* m_title { nullptr };
+    QLabel* m_design_steps { nullptr };
+    QLabel* m_check_steps { nullptr };
+    QPushButton* m_calculate_resistors_button { nullptr };
+    QPushButton* m_calculate_filter_button { nullptr };
+    QPushButton* m_clear_button { nullptr };
+    QPushButton* m_exit_button { nullptr };
+    SchematicPicture* m_schematic { nullptr };
+    common::MakerLogo* m_maker_logo { nullptr };
     QLabel* m_maker_name { nullptr };
     QLabel* m_maker_address { nullptr };
-    QFrame* m_line1 { nullptr };
-    QLineEdit* m_text2 { nullptr };
-    QLabel* m_label6 { nullptr }; // errors of the last snap to preferred values
+    QFrame* m_rule { nullptr };
+    QLineEdit* m_help_line { nullptr };
+    QLabel* m_snap_report { nullptr }; // errors of the last snap to preferred values
     QVBoxLayout* m_page { nullptr };
 
     double m_gbw { 1e6 }; // Hz, the op-amp of the response window and the netlist
     SavePathChooser m_choose_save_path;
     std::unique_ptr<common::DesignFiles> m_files;
 
-    QPointer<OctavesWindow> m_octaves;
-    QPointer<PreferredWindow> m_preferred;
-    QPointer<AboutWindow> m_about;
-    QPointer<ResponseWindow> m_response;
-    QPointer<FindPartsWindow> m_find_parts;
-    QPointer<ToleranceWindow> m_tolerance;
+    QPointer<OctavesWindow> m_octaves_window;
+    QPointer<PreferredWindow> m_preferred_window;
+    QPointer<AboutWindow> m_about_window;
+    QPointer<ResponseWindow> m_response_window;
+    QPointer<FindPartsWindow> m_find_parts_window;
+    QPointer<ToleranceWindow> m_tolerance_window;
 };
 
 } // namespace zarvel

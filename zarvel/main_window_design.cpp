@@ -32,7 +32,7 @@ std::optional<PartTargets> MainWindow::targets_or_message(const QString& action)
                 action
                     + " needs the filter asked for: Freq (Hz), Gain and Q must each hold a number above 0.",
                 program_title);
-            m_text1[i]->setFocus();
+            m_fields[i]->setFocus();
             return std::nullopt;
         }
         values[i] = *value;
@@ -40,9 +40,9 @@ std::optional<PartTargets> MainWindow::targets_or_message(const QString& action)
     return PartTargets { values[0], values[1], values[2] };
 }
 
-void MainWindow::design_find_parts_click()
+void MainWindow::find_parts_chosen()
 {
-    auto* window = common::show_window(m_find_parts, [this] {
+    auto* window = common::show_window(m_find_parts_window, [this] {
         return place_over_me(new FindPartsWindow([this] { return targets_or_message("Find Parts"); },
             [this](const PartSet& set) { use_part_set(set); }));
     });
@@ -54,24 +54,24 @@ void MainWindow::use_part_set(const PartSet& set)
     const std::string separator = common::locale_decimal_separator();
     const double values[4] = { set.capacitance, set.r1, set.r2, set.r3 };
     for (size_t i = 0; i < 4; ++i) {
-        m_text1[3 + i]->setText(common::to_qt(common::general_text(values[i], separator)));
+        m_fields[3 + i]->setText(common::to_qt(common::general_text(values[i], separator)));
         m_typed[3 + i] = false;
     }
-    m_label6->setText(
+    m_snap_report->setText(
         common::to_qt("Find Parts set: errors of Freq " + percent_error(1 + set.f0_error, 1, separator)
             + ", Gain " + percent_error(1 + set.gain_error, 1, separator) + ", Q "
             + percent_error(1 + set.q_error, 1, separator) + " against the values asked for."));
-    command3_click();
+    calculate_filter_clicked();
 }
 
-void MainWindow::design_tolerance_click()
+void MainWindow::tolerance_chosen()
 {
-    auto* window = common::show_window(m_tolerance, [this] {
+    auto* window = common::show_window(m_tolerance_window, [this] {
         return place_over_me(new ToleranceWindow([this] { return circuit_or_message(); },
             [this](const std::vector<MfbParts>& draws) {
                 // The spread shows on the response while that window is open.
-                if (m_response)
-                    m_response->set_spread(draws);
+                if (m_response_window)
+                    m_response_window->set_spread(draws);
             },
             m_gbw));
     });
@@ -80,7 +80,7 @@ void MainWindow::design_tolerance_click()
 
 void MainWindow::compensate_clicked()
 {
-    QWidget* asker = m_response ? static_cast<QWidget*>(m_response.data()) : this;
+    QWidget* asker = m_response_window ? static_cast<QWidget*>(m_response_window.data()) : this;
     const auto targets = targets_or_message("Compensate for GBW");
     if (!targets)
         return;
@@ -112,10 +112,10 @@ void MainWindow::compensate_clicked()
         != common::MessageResult::Yes)
         return;
     for (size_t i = 0; i < 3; ++i) {
-        m_text1[4 + i]->setText(texts[i]);
+        m_fields[4 + i]->setText(texts[i]);
         m_typed[4 + i] = false;
     }
-    m_label6->setText("Compensated for an op-amp of GBW " + gbw_text
+    m_snap_report->setText("Compensated for an op-amp of GBW " + gbw_text
         + ": Calculate F would give the ideal op-amp's figures, which differ on purpose.");
     update_response();
 }

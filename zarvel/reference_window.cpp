@@ -57,19 +57,19 @@ ReferenceWindow::ReferenceWindow(const QString& object_name, const QString& capt
 
     auto* layout = new QVBoxLayout(this);
     // The user may edit the list; the changes go with the window.
-    m_text1 = common::add_text_field(this, layout, caption, text, common::TextAccess::Editable);
-    m_text1->setFont(reference_font());
-    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list = common::add_text_field(this, layout, caption, text, common::TextAccess::Editable);
+    m_list->setFont(reference_font());
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A list to read, not to lay out: Tab goes on to Ok instead of typing.
-    m_text1->setTabChangesFocus(true);
+    m_list->setTabChangesFocus(true);
 
-    m_command1 = common::add_button_row(this, layout, "Command1", "&Ok");
-    m_command1->setAutoDefault(true); // Enter on the focused button presses it
-    connect(m_command1, &QPushButton::clicked, this, &ReferenceWindow::command1_click);
+    m_ok_button = common::add_button_row(this, layout, "Command1", "&Ok");
+    m_ok_button->setAutoDefault(true); // Enter on the focused button presses it
+    connect(m_ok_button, &QPushButton::clicked, this, &ReferenceWindow::ok_clicked);
     resize(560, 440);
 }
 
-void ReferenceWindow::command1_click() { close(); }
+void ReferenceWindow::ok_clicked() { close(); }
 
 void ReferenceWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -17,10 +17,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void command1_click();
+    void ok_clicked();
 
-    QPlainTextEdit* m_text1 { nullptr };
-    QPushButton* m_command1 { nullptr };
+    QPlainTextEdit* m_list { nullptr };
+    QPushButton* m_ok_button { nullptr };
 };
 
 class PreferredWindow final : public ReferenceWindow {

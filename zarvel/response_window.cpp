@@ -116,15 +116,15 @@ ResponseWindow::ResponseWindow(double gbw)
 
     auto* caption = new QLabel("GBW (Hz)", this);
     caption->setObjectName("Label1");
-    m_text1 = new QLineEdit(gbw_field_text(gbw, separator), this);
-    common::name_control(m_text1, "Text1", caption->text());
-    m_text1->setToolTip("The op-amp's gain-bandwidth product, for example 1M, 3M5 or 10M");
-    caption->setBuddy(m_text1);
-    m_command2 = new QPushButton("&Update", this);
-    common::name_control(m_command2, "Command2", m_command2->text());
-    m_command2->setAutoDefault(true);
-    connect(m_text1, &QLineEdit::returnPressed, this, &ResponseWindow::text1_enter);
-    connect(m_command2, &QPushButton::clicked, this, &ResponseWindow::text1_enter);
+    m_gbw_field = new QLineEdit(gbw_field_text(gbw, separator), this);
+    common::name_control(m_gbw_field, "Text1", caption->text());
+    m_gbw_field->setToolTip("The op-amp's gain-bandwidth product, for example 1M, 3M5 or 10M");
+    caption->setBuddy(m_gbw_field);
+    m_update_button = new QPushButton("&Update", this);
+    common::name_control(m_update_button, "Command2", m_update_button->text());
+    m_update_button->setAutoDefault(true);
+    connect(m_gbw_field, &QLineEdit::returnPressed, this, &ResponseWindow::gbw_entered);
+    connect(m_update_button, &QPushButton::clicked, this, &ResponseWindow::gbw_entered);
     auto* model = new QLabel(
         QString("single-pole op-amp, DC gain %1 dB").arg(std::lround(20 * std::log10(open_loop_dc_gain))),
         this);
@@ -132,41 +132,41 @@ ResponseWindow::ResponseWindow(double gbw)
 
     auto* settings = new QHBoxLayout;
     settings->addWidget(caption);
-    settings->addWidget(m_text1);
-    settings->addWidget(m_command2);
+    settings->addWidget(m_gbw_field);
+    settings->addWidget(m_update_button);
     settings->addWidget(model);
     settings->addStretch(1);
-    auto* command3 = new QPushButton("Compensate for &GBW", this);
-    common::name_control(command3, "Command3", command3->text());
-    command3->setAutoDefault(true);
-    command3->setToolTip(
+    auto* compensate_button = new QPushButton("Compensate for &GBW", this);
+    common::name_control(compensate_button, "Command3", compensate_button->text());
+    compensate_button->setAutoDefault(true);
+    compensate_button->setToolTip(
         "Works out R1, R2 and R3 for which this op-amp gives the frequency, gain and Q asked for");
-    connect(command3, &QPushButton::clicked, this, [this] {
+    connect(compensate_button, &QPushButton::clicked, this, [this] {
         if (m_compensate)
             m_compensate();
     });
-    settings->addWidget(command3);
+    settings->addWidget(compensate_button);
 
-    m_chart1 = make_chart(this, "Chart1", "Gain");
-    m_chart2 = make_chart(this, "Chart2", "Phase");
-    for (QChartView* view : { m_chart1, m_chart2 }) {
+    m_gain_chart = make_chart(this, "Chart1", "Gain");
+    m_phase_chart = make_chart(this, "Chart2", "Phase");
+    for (QChartView* view : { m_gain_chart, m_phase_chart }) {
         QChart* chart = view->chart();
         chart->addAxis(frequency_axis(), Qt::AlignBottom);
         auto* y = new QValueAxis;
-        y->setTitleText(view == m_chart1 ? "Gain (dB)" : "Phase (degrees)");
+        y->setTitleText(view == m_gain_chart ? "Gain (dB)" : "Phase (degrees)");
         y->setLabelFormat("%g");
         chart->addAxis(y, Qt::AlignLeft);
     }
-    m_gain_ideal = add_series<QLineSeries>(m_chart1->chart(), "Ideal op-amp");
-    m_gain_limited = add_series<QLineSeries>(m_chart1->chart(), "GBW-limited op-amp");
-    m_marks_ideal = add_series<QScatterSeries>(m_chart1->chart(), "f0 and -3 dB, ideal");
-    m_marks_limited = add_series<QScatterSeries>(m_chart1->chart(), "f0 and -3 dB, GBW-limited");
-    m_spread = add_series<QAreaSeries>(m_chart1->chart(), "Tolerance spread");
+    m_gain_ideal = add_series<QLineSeries>(m_gain_chart->chart(), "Ideal op-amp");
+    m_gain_limited = add_series<QLineSeries>(m_gain_chart->chart(), "GBW-limited op-amp");
+    m_marks_ideal = add_series<QScatterSeries>(m_gain_chart->chart(), "f0 and -3 dB, ideal");
+    m_marks_limited = add_series<QScatterSeries>(m_gain_chart->chart(), "f0 and -3 dB, GBW-limited");
+    m_spread = add_series<QAreaSeries>(m_gain_chart->chart(), "Tolerance spread");
     m_spread->setUpperSeries(new QLineSeries(m_spread));
     m_spread->setLowerSeries(new QLineSeries(m_spread));
     m_spread->setVisible(false);
-    m_phase_ideal = add_series<QLineSeries>(m_chart2->chart(), "Ideal op-amp");
-    m_phase_limited = add_series<QLineSeries>(m_chart2->chart(), "GBW-limited op-amp");
+    m_phase_ideal = add_series<QLineSeries>(m_phase_chart->chart(), "Ideal op-amp");
+    m_phase_limited = add_series<QLineSeries>(m_phase_chart->chart(), "GBW-limited op-amp");
 
     // A screen reader reads each line by its text; the role is its description.
     auto figures = [this](const char* name, const char* role) {
@@ -177,25 +177,25 @@ ResponseWindow::ResponseWindow(double gbw)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     };
-    m_label2 = figures("Label2", "Ideal op-amp");
-    m_label3 = figures("Label3", "GBW-limited op-amp");
-    m_label4 = figures("Label4", "GBW needed");
+    m_ideal_line = figures("Label2", "Ideal op-amp");
+    m_limited_line = figures("Label3", "GBW-limited op-amp");
+    m_need_line = figures("Label4", "GBW needed");
 
-    auto* command1 = new QPushButton("&Ok", this);
-    common::name_control(command1, "Command1", command1->text());
-    command1->setAutoDefault(true);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    auto* ok_button = new QPushButton("&Ok", this);
+    common::name_control(ok_button, "Command1", ok_button->text());
+    ok_button->setAutoDefault(true);
+    connect(ok_button, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(command1);
+    buttons->addWidget(ok_button);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);
-    layout->addWidget(m_chart1, 1);
-    layout->addWidget(m_chart2, 1);
-    layout->addWidget(m_label2);
-    layout->addWidget(m_label3);
-    layout->addWidget(m_label4);
+    layout->addWidget(m_gain_chart, 1);
+    layout->addWidget(m_phase_chart, 1);
+    layout->addWidget(m_ideal_line);
+    layout->addWidget(m_limited_line);
+    layout->addWidget(m_need_line);
     layout->addLayout(buttons);
 
     follow_palette();
@@ -219,9 +219,9 @@ void ResponseWindow::set_no_circuit(const QString& reason)
 {
     m_circuit.reset();
     clear_charts();
-    m_label2->setText(reason);
-    m_label3->clear();
-    m_label4->clear();
+    m_ideal_line->setText(reason);
+    m_limited_line->clear();
+    m_need_line->clear();
 }
 
 void ResponseWindow::clear_charts()
@@ -233,13 +233,14 @@ void ResponseWindow::clear_charts()
     m_spread->setVisible(false);
 }
 
-void ResponseWindow::text1_enter()
+void ResponseWindow::gbw_entered()
 {
-    const GbwOutcome read = read_gbw(common::to_text(m_text1->text()), common::locale_decimal_separator());
+    const GbwOutcome read
+        = read_gbw(common::to_text(m_gbw_field->text()), common::locale_decimal_separator());
     if (!read.ok()) {
         common::show_message(this, common::to_qt(read.message), program_title);
-        m_text1->setFocus();
-        m_text1->selectAll();
+        m_gbw_field->setFocus();
+        m_gbw_field->selectAll();
         return;
     }
     m_gbw = read.gbw;
@@ -308,22 +309,23 @@ void ResponseWindow::refresh()
     m_marks_ideal->replace(marks(ideal));
     m_marks_limited->replace(limited ? marks(*limited) : QList<QPointF> {});
 
-    for (QChartView* view : { m_chart1, m_chart2 })
+    for (QChartView* view : { m_gain_chart, m_phase_chart })
         fit(static_cast<QLogValueAxis*>(view->chart()->axes(Qt::Horizontal).front()), first, last);
     // The gain axis shows the peak, with room above for its mark, and 40 dB
     // below it, where the skirts are.
-    fit(static_cast<QValueAxis*>(m_chart1->chart()->axes(Qt::Vertical).front()), std::max(low, high - 40),
+    fit(static_cast<QValueAxis*>(m_gain_chart->chart()->axes(Qt::Vertical).front()), std::max(low, high - 40),
         high + 2, 10);
-    fit(static_cast<QValueAxis*>(m_chart2->chart()->axes(Qt::Vertical).front()), phase_low, phase_high, 45);
+    fit(static_cast<QValueAxis*>(m_phase_chart->chart()->axes(Qt::Vertical).front()), phase_low, phase_high,
+        45);
 
     const QString gbw_text = common::to_qt(common::engineering_text(m_gbw, "Hz", separator));
     m_gain_limited->setName("Op-amp GBW " + gbw_text);
     m_phase_limited->setName("Op-amp GBW " + gbw_text);
-    m_label2->setText("Ideal op-amp: " + common::to_qt(band_text(ideal, separator)));
-    m_label3->setText("Op-amp GBW " + gbw_text + ": "
+    m_ideal_line->setText("Ideal op-amp: " + common::to_qt(band_text(ideal, separator)));
+    m_limited_line->setText("Op-amp GBW " + gbw_text + ": "
         + (limited ? common::to_qt(band_text(*limited, separator))
                    : QString("no band found: the response has no peak with a -3 dB point on each side")));
-    m_label4->setText("GBW needed: " + common::to_qt(common::engineering_text(need.gbw, "Hz", separator))
+    m_need_line->setText("GBW needed: " + common::to_qt(common::engineering_text(need.gbw, "Hz", separator))
         + ", by " + common::to_qt(gbw_criterion) + " (noise gain "
         + common::to_qt(short_number(need.noise_gain, separator)) + "). " + gbw_text
         + (m_gbw >= need.gbw ? " is enough." : " falls short."));
@@ -333,7 +335,7 @@ void ResponseWindow::follow_palette()
 {
     // The charts draw their own backgrounds: a dark desktop gets the dark theme.
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    for (QChartView* view : { m_chart1, m_chart2 })
+    for (QChartView* view : { m_gain_chart, m_phase_chart })
         view->chart()->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     // The ideal marks as rings around the others, so that both show where
     // the two op-amps give nearly the same band.

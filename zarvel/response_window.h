@@ -1,4 +1,4 @@
-// The "Frequency Response" window of zarvel: gain (dB) and phase against log
+// response: the "Frequency Response" window of zarvel: gain (dB) and phase against log
 // frequency of the circuit in the main window's fields, for an ideal op-amp
 // and for one with the gain-bandwidth product set here, f0 and the -3 dB
 // points marked, and the gain-bandwidth product the circuit needs. The
@@ -48,7 +48,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void text1_enter();
+    void gbw_entered();
     void refresh();
     void clear_charts();
     void follow_palette();
@@ -59,13 +59,13 @@ private:
     std::function<void()> m_compensate;
     std::vector<MfbParts> m_spread_draws;
 
-    QLineEdit* m_text1 { nullptr };
-    QPushButton* m_command2 { nullptr };
-    QLabel* m_label2 { nullptr };
-    QLabel* m_label3 { nullptr };
-    QLabel* m_label4 { nullptr };
-    QChartView* m_chart1 { nullptr };
-    QChartView* m_chart2 { nullptr };
+    QLineEdit* m_gbw_field { nullptr };
+    QPushButton* m_update_button { nullptr };
+    QLabel* m_ideal_line { nullptr };
+    QLabel* m_limited_line { nullptr };
+    QLabel* m_need_line { nullptr };
+    QChartView* m_gain_chart { nullptr };
+    QChartView* m_phase_chart { nullptr };
     QLineSeries* m_gain_ideal { nullptr };
     QLineSeries* m_gain_limited { nullptr };
     QScatterSeries* m_marks_ideal { nullptr };

@@ -12,9 +12,9 @@ class QWidget;
 namespace common {
 
 struct NumberBounds {
-    std::optional<double> above; // the number must be more than this
-    std::optional<double> at_least;
-    std::optional<double> at_most;
+    std::optional<double> above {}; // the number must be more than this
+    std::optional<double> at_least {};
+    std::optional<double> at_most {};
     bool whole { false };
     // Read with engineering_number ("1M", "3M5") rather than strict_number.
     bool engineering { false };

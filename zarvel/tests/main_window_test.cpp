@@ -20,7 +20,7 @@ namespace {
 
 using Fields = std::array<QString, 7>;
 
-class MainWindowTest : public ::testing::Test {
+class FieldsAndButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, WorkedExamplesThroughTheButtons)
+TEST_F(FieldsAndButtons, WorkedExamplesThroughTheButtons)
 {
     struct Example {
         const char* button;
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, WorkedExamplesThroughTheButtons)
         << m_messages.last().text.toStdString();
 }
 
-TEST_F(MainWindowTest, FailuresShowOneMessageAndChangeNoField)
+TEST_F(FieldsAndButtons, FailuresShowOneMessageAndChangeNoField)
 {
     struct Failure {
         const char* what;
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, FailuresShowOneMessageAndChangeNoField)
     }
 }
 
-TEST_F(MainWindowTest, CommaLocaleResultsFeedBackIntoTheOtherDirection)
+TEST_F(FieldsAndButtons, CommaLocaleResultsFeedBackIntoTheOtherDirection)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, CommaLocaleResultsFeedBackIntoTheOtherDirection)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(MainWindowTest, ClearEmptiesEveryFieldAndFocusesFrequency)
+TEST_F(FieldsAndButtons, ClearEmptiesEveryFieldAndFocusesFrequency)
 {
     type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
     click("Command1");
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ClearEmptiesEveryFieldAndFocusesFrequency)
     EXPECT_EQ(help_line()->text(), "Press to clear all values from boxes") << "the help line is left alone";
 }
 
-TEST_F(MainWindowTest, DoubleClickEmptiesOnlyThatField)
+TEST_F(FieldsAndButtons, DoubleClickEmptiesOnlyThatField)
 {
     type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
     click("Command1");
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, DoubleClickEmptiesOnlyThatField)
     EXPECT_EQ(texts(), (Fields { "1000", "1", "5", "10", "79.577", "", "159.154" }));
 }
 
-TEST_F(MainWindowTest, HoverTextsFollowTheLastListedControl)
+TEST_F(FieldsAndButtons, HoverTextsFollowTheLastListedControl)
 {
     EXPECT_EQ(help_line()->text(), "Move the mouse over any caption for basic help information.");
     move_over(button("Command1"));
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, HoverTextsFollowTheLastListedControl)
 // The keyboard brings the help the mouse brings: Tab onto a field shows its
 // caption's help, onto a button the button's; the window opens with its own
 // text, though a field has the focus.
-TEST_F(MainWindowTest, HelpLineFollowsTheKeyboardFocus)
+TEST_F(FieldsAndButtons, HelpLineFollowsTheKeyboardFocus)
 {
     const QString intro = "Move the mouse over any caption for basic help information.";
     EXPECT_EQ(help_line()->text(), intro);
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, HelpLineFollowsTheKeyboardFocus)
     EXPECT_EQ(help_line()->text(), "Press to exit program") << "a click leaves the help to the pointer";
 }
 
-TEST_F(MainWindowTest, ControlsNamesCaptionsAndTabOrder)
+TEST_F(FieldsAndButtons, ControlsNamesCaptionsAndTabOrder)
 {
     EXPECT_EQ(m_window.objectName(), "zarvel");
     EXPECT_EQ(m_window.windowTitle(), "zarvel");
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, ControlsNamesCaptionsAndTabOrder)
     }
 }
 
-TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt)
+TEST_F(FieldsAndButtons, EnterOnAFocusedButtonPressesIt)
 {
     type({ { 0, "1000" }, { 1, "1" }, { 2, "5" }, { 3, "10" } });
     button("Command1")->setFocus();
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(MainWindowTest, LongestResultsShowWholeInTheirFields)
+TEST_F(FieldsAndButtons, LongestResultsShowWholeInTheirFields)
 {
     // A tiny frequency gives huge resistances, R2 negative: the longest
     // texts a result can take.
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, LongestResultsShowWholeInTheirFields)
     }
 }
 
-TEST_F(MainWindowTest, NoControlsOverlapAtTheSmallestSize)
+TEST_F(FieldsAndButtons, NoControlsOverlapAtTheSmallestSize)
 {
     m_window.resize(m_window.minimumSize());
     QCoreApplication::processEvents();
