@@ -4,6 +4,7 @@
 #include "common/keyboard_focus.h"
 #include "common/text_file.h"
 #include "common/widgets/design_files.h"
+#include "common/widgets/field_undo.h"
 #include "common/widgets/maker_logo.h"
 #include "common/widgets/menus.h"
 #include "zarvel/filter_design.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -76,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(program_title);
     build_menus();
     build_controls();
+    build_undo();
     wire_hover_texts();
     m_fields[0]->setFocus();
 }
@@ -86,6 +89,7 @@ MainWindow::~MainWindow()
     delete m_octaves_window.data();
     delete m_preferred_window.data();
     delete m_about_window.data();
+    delete m_keyboard_window.data();
     delete m_find_parts_window.data();
     delete m_tolerance_window.data();
 }
@@ -102,13 +106,18 @@ void MainWindow::build_menus()
     m_files = std::make_unique<common::DesignFiles>(*this, *file,
         common::DesignFileRules { design_kind(), "zrv", "zarvel designs", program_title },
         common::DesignFiles::Fields { [this] { return design_texts(); },
-            [this](const common::DesignValues& values) { set_design_texts(values); },
-            [this] { new_design_chosen(); } });
+            [this](const common::DesignValues& values) {
+                m_undo->record("Open", [&] { set_design_texts(values); });
+            },
+            [this] { as_step("New", &MainWindow::new_design_chosen); } });
     file->addSeparator();
     // Ctrl+Q as written: the platform's standard Quit key is empty where no
     // desktop theme supplies one.
     common::add_item(
         *file, "file_exit", "E&xit", this, &MainWindow::exit_clicked, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Undo and Redo join it once the fields they keep exist.
+    m_edit_menu = common::add_menu(bar, "edit", "&Edit");
 
     QMenu* design = common::add_menu(bar, "design", "&Design");
     const std::pair<const char*, common::ESeries> snaps[] = {
@@ -118,7 +127,10 @@ void MainWindow::build_menus()
     };
     for (auto [caption, series] : snaps)
         common::add_item(*design, "design_snap_" + common::to_qt(common::series_name(series)).toLower(),
-            caption, this, [this, series] { snap_chosen(series); });
+            caption, this, [this, series] {
+                m_undo->record("Snap to " + common::to_qt(common::series_name(series)),
+                    [this, series] { snap_chosen(series); });
+            });
     design->addSeparator();
     common::add_item(
         *design, "design_response", "&Frequency Response...", this, &MainWindow::response_chosen);
@@ -131,6 +143,7 @@ void MainWindow::build_menus()
     QMenu* help = common::add_menu(bar, "help", "&Help");
     common::add_item(*help, "help_octv", "&Octaves", this, &MainWindow::octaves_chosen);
     common::add_item(*help, "help_pref", "&Preferred Values", this, &MainWindow::preferred_values_chosen);
+    common::add_item(*help, "help_keys", "&Keyboard", this, &MainWindow::keyboard_chosen);
     common::add_item(*help, "help_about", "&About", this, &MainWindow::about_chosen);
 }
 
@@ -190,11 +203,20 @@ void MainWindow::build_controls()
         rows->addWidget(m_fields[i], row, column + 1);
         QLineEdit* field = m_fields[i];
         common::on_event(field, QEvent::MouseButtonDblClick, [field] { field->clear(); });
-        connect(field, &QLineEdit::textEdited, this, [this, i] { m_typed[i] = true; });
+        connect(field, &QLineEdit::textEdited, this, [this, i] {
+            m_typed[i] = true;
+            // A new value typed over a built figure is what the user now asks for.
+            if (i < 3)
+                m_asked.reset();
+        });
         // Enter runs the calculation of the field's side: the design inputs
         // (frequency, gain, Q and capacitance) Calculate R, the resistors Calculate F.
-        connect(field, &QLineEdit::returnPressed, this,
-            i < 4 ? &MainWindow::calculate_resistors_clicked : &MainWindow::calculate_filter_clicked);
+        connect(field, &QLineEdit::returnPressed, this, [this, i] {
+            if (i < 4)
+                as_step("Calculate R", &MainWindow::calculate_resistors_clicked);
+            else
+                as_step("Calculate F", &MainWindow::calculate_filter_clicked);
+        });
     }
     m_calculate_resistors_button = new QPushButton("Calculate &R", client);
     common::name_control(m_calculate_resistors_button, "Command1", m_calculate_resistors_button->text());
@@ -202,9 +224,10 @@ void MainWindow::build_controls()
     common::name_control(m_calculate_filter_button, "Command3", m_calculate_filter_button->text());
     rows->addWidget(m_calculate_resistors_button, 3, 1);
     rows->addWidget(m_calculate_filter_button, 4, 4);
-    connect(
-        m_calculate_resistors_button, &QPushButton::clicked, this, &MainWindow::calculate_resistors_clicked);
-    connect(m_calculate_filter_button, &QPushButton::clicked, this, &MainWindow::calculate_filter_clicked);
+    connect(m_calculate_resistors_button, &QPushButton::clicked, this,
+        [this] { as_step("Calculate R", &MainWindow::calculate_resistors_clicked); });
+    connect(m_calculate_filter_button, &QPushButton::clicked, this,
+        [this] { as_step("Calculate F", &MainWindow::calculate_filter_clicked); });
     body->addLayout(rows);
 
     m_design_steps = new QLabel(
@@ -253,7 +276,8 @@ void MainWindow::build_controls()
     for (QPushButton* button :
         { m_calculate_resistors_button, m_calculate_filter_button, m_clear_button, m_exit_button })
         button->setAutoDefault(true);
-    connect(m_clear_button, &QPushButton::clicked, this, &MainWindow::clear_clicked);
+    connect(m_clear_button, &QPushButton::clicked, this,
+        [this] { as_step("Clear", &MainWindow::clear_clicked); });
     connect(m_exit_button, &QPushButton::clicked, this, &MainWindow::exit_clicked);
     lower->addLayout(maker);
     body->addLayout(lower, 1);
@@ -335,7 +359,12 @@ bool MainWindow::calculate_resistors()
 {
     const std::string separator = common::locale_decimal_separator();
     auto text = [this](size_t i) { return field_text(i); };
-    if (!show_outcome(calc_resistors(text(0), text(1), text(2), text(3), separator), 4))
+    const FilterOutcome outcome
+        = calc_resistors(asked_text(0), asked_text(1), asked_text(2), text(3), separator);
+    // The design is for what was asked: the built figures in Freq, Gain and Q give way to it.
+    if (outcome.ok())
+        restore_asked();
+    if (!show_outcome(outcome, 4))
         return false;
     // The results stand as written; a design that no shop can fill is then explained.
     auto value = [&](size_t i) { return field_number(text(i), i, separator).value_or(0); };
@@ -346,9 +375,92 @@ bool MainWindow::calculate_resistors()
 
 bool MainWindow::calculate_filter()
 {
+    const std::string separator = common::locale_decimal_separator();
+    // Only a frequency, gain and Q that design a filter were asked for; empty
+    // fields simply take the results.
+    AskedValues record;
+    bool asked_for = true;
+    for (size_t i = 0; i < 3; ++i) {
+        record.asked[i] = common::to_qt(asked_text(i));
+        asked_for = asked_for && field_number(asked_text(i), i, separator).has_value();
+    }
     auto text = [this](size_t i) { return field_text(i); };
-    return show_outcome(
-        calc_filter(text(3), text(4), text(5), text(6), common::locale_decimal_separator()), 0);
+    if (!show_outcome(calc_filter(text(3), text(4), text(5), text(6), separator), 0))
+        return false;
+    m_asked.reset();
+    if (asked_for) {
+        for (size_t i = 0; i < 3; ++i)
+            record.shown[i] = m_fields[i]->text();
+        m_asked = record;
+    }
+    return true;
+}
+
+void MainWindow::as_step(const QString& what, void (MainWindow::*handler)())
+{
+    m_undo->record(what, [this, handler] { (this->*handler)(); });
+}
+
+bool MainWindow::asked_record_applies() const
+{
+    if (!m_asked)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (m_fields[i]->text() != m_asked->shown[i])
+            return false;
+    return true;
+}
+
+std::string MainWindow::asked_text(size_t index) const
+{
+    return asked_record_applies() ? common::to_text(m_asked->asked[index]) : field_text(index);
+}
+
+void MainWindow::restore_asked()
+{
+    if (asked_record_applies())
+        for (size_t i = 0; i < 3; ++i) {
+            m_fields[i]->setText(m_asked->asked[i]);
+            m_fields[i]->setCursorPosition(0);
+            m_typed[i] = true;
+        }
+    m_asked.reset();
+}
+
+void MainWindow::build_undo()
+{
+    m_undo = new common::FieldUndo(this, { m_fields.begin(), m_fields.end() },
+        { [this] { return undo_extra(); }, [this](const QStringList& texts) { set_undo_extra(texts); } });
+    m_undo->add_actions(*m_edit_menu);
+    // An open response window follows the fields back and forth as well. The
+    // stack announces a change as it is destroyed too, after this window is
+    // gone: with the keeper as the context, the connection ends first.
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, m_undo, [this] { update_response(); });
+}
+
+// The snap report, then the asked-for record (asked and shown, for Freq, Gain and Q) when there is one.
+QStringList MainWindow::undo_extra() const
+{
+    QStringList texts { m_snap_report->text() };
+    if (m_asked)
+        for (size_t i = 0; i < 3; ++i)
+            texts << m_asked->asked[i] << m_asked->shown[i];
+    return texts;
+}
+
+void MainWindow::set_undo_extra(const QStringList& texts)
+{
+    m_snap_report->setText(texts.value(0));
+    m_asked.reset();
+    if (texts.size() == 7) {
+        AskedValues record;
+        for (size_t i = 0; i < 3; ++i) {
+            record.asked[i] = texts[qsizetype(1 + 2 * i)];
+            record.shown[i] = texts[qsizetype(2 + 2 * i)];
+        }
+        m_asked = record;
+    }
+    fit_minimum_size();
 }
 
 void MainWindow::calculate_resistors_clicked()
@@ -368,6 +480,7 @@ void MainWindow::calculate_filter_clicked()
 
 void MainWindow::clear_clicked()
 {
+    m_asked.reset();
     m_snap_report->setText(snap_hint);
     for (QLineEdit* field : m_fields)
         field->clear();
@@ -395,6 +508,7 @@ void MainWindow::set_design_texts(const common::DesignValues& values)
         m_fields[i]->setCursorPosition(0);
         m_typed[i] = true;
     }
+    m_asked.reset();
     m_snap_report->setText(snap_hint);
     update_response();
 }
@@ -403,7 +517,9 @@ common::FieldTexts MainWindow::typed_fields() const
 {
     common::FieldTexts texts;
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_typed[i])
+        if (i < 3 && asked_record_applies())
+            texts.emplace_back(m_fields[i]->objectName(), m_asked->asked[i]);
+        else if (m_typed[i])
             texts.emplace_back(m_fields[i]->objectName(), m_fields[i]->text());
     return texts;
 }
@@ -458,6 +574,11 @@ void MainWindow::preferred_values_chosen()
     common::show_window(m_preferred_window, [this] { return place_over_me(new PreferredWindow); });
 }
 
+void MainWindow::keyboard_chosen()
+{
+    common::show_window(m_keyboard_window, [this] { return place_over_me(new KeyboardWindow); });
+}
+
 void MainWindow::about_chosen()
 {
     common::show_window(m_about_window, [this] { return place_over_me(new AboutWindow); });
@@ -475,7 +596,7 @@ void MainWindow::snap_chosen(common::ESeries series)
     // What was asked for, before Calculate F writes what the parts give.
     std::array<std::optional<double>, 3> asked;
     for (size_t i = 0; i < asked.size(); ++i)
-        asked[i] = field_number(field_text(i), i, separator);
+        asked[i] = field_number(asked_text(i), i, separator);
     for (size_t i = 0; i < snap.texts.size(); ++i) {
         m_fields[4 + i]->setText(common::to_qt(snap.texts[i]));
         m_typed[4 + i] = false;
@@ -530,7 +651,7 @@ void MainWindow::response_chosen()
     auto* window = common::show_window(m_response_window, [this] {
         auto* made = place_over_me(new ResponseWindow(m_gbw));
         made->on_gbw_change([this](double gbw) { m_gbw = gbw; });
-        made->on_compensate([this] { compensate_clicked(); });
+        made->on_compensate([this] { as_step("Compensate for GBW", &MainWindow::compensate_clicked); });
         return made;
     });
     window->set_circuit(*circuit);
@@ -542,8 +663,9 @@ void MainWindow::export_netlist_chosen()
     if (!circuit)
         return;
     NetlistDesign design { *circuit, m_gbw, {} };
+    // The header quotes the frequency, gain and Q asked for, not those the parts give.
     for (size_t i = 0; i < design.field_texts.size(); ++i)
-        design.field_texts[i] = field_text(i);
+        design.field_texts[i] = i < 3 ? asked_text(i) : field_text(i);
     // Said before the dialog: there is no point choosing a name for a file that cannot be written.
     const NetlistOutcome netlist = spice_netlist(design);
     if (!netlist.ok()) {

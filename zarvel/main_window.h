@@ -22,11 +22,13 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QVBoxLayout;
 
 namespace common {
 class DesignFiles;
+class FieldUndo;
 class MakerLogo;
 }
 
@@ -59,6 +61,7 @@ public:
 private:
     void build_menus();
     void build_controls();
+    void build_undo();
     void wire_hover_texts();
     void fit_minimum_size();
 
@@ -68,6 +71,7 @@ private:
     void exit_clicked();
     void octaves_chosen();
     void preferred_values_chosen();
+    void keyboard_chosen();
     void about_chosen();
     void snap_chosen(common::ESeries series);
     void response_chosen();
@@ -89,6 +93,18 @@ private:
     bool calculate_resistors();
     bool calculate_filter();
     std::string field_text(size_t index) const;
+    // Runs a handler as one step of Edit > Undo.
+    void as_step(const QString& what, void (MainWindow::*handler)());
+
+    // Freq, Gain or Q (index 0 to 2) as the user asked for it: the asked-for
+    // record while those fields still show what the built circuit gives,
+    // else the field itself.
+    std::string asked_text(size_t index) const;
+    bool asked_record_applies() const;
+    // Puts the values asked for back into Freq, Gain and Q.
+    void restore_asked();
+    QStringList undo_extra() const;
+    void set_undo_extra(const QStringList& texts);
     // The circuit in the fields, or nothing after saying why it cannot be built.
     std::optional<MfbCircuit> circuit_or_message();
     void update_response();
@@ -114,6 +130,18 @@ private:
     QLineEdit* m_help_line { nullptr };
     QLabel* m_snap_report { nullptr }; // errors of the last snap to preferred values
     QVBoxLayout* m_page { nullptr };
+    QMenu* m_edit_menu { nullptr };
+    common::FieldUndo* m_undo { nullptr };
+
+    // What the user asked for in Freq, Gain and Q, kept when Calculate F, a
+    // snap or Use writes there what the built circuit gives instead; `shown`
+    // is what was written. Typing into those fields, Clear or a file opened
+    // ends it, and Calculate R designs for it.
+    struct AskedValues {
+        std::array<QString, 3> asked;
+        std::array<QString, 3> shown;
+    };
+    std::optional<AskedValues> m_asked;
 
     double m_gbw { 1e6 }; // Hz, the op-amp of the response window and the netlist
     SavePathChooser m_choose_save_path;
@@ -122,6 +150,7 @@ private:
     QPointer<OctavesWindow> m_octaves_window;
     QPointer<PreferredWindow> m_preferred_window;
     QPointer<AboutWindow> m_about_window;
+    QPointer<KeyboardWindow> m_keyboard_window;
     QPointer<ResponseWindow> m_response_window;
     QPointer<FindPartsWindow> m_find_parts_window;
     QPointer<ToleranceWindow> m_tolerance_window;

@@ -4,6 +4,7 @@
 #include "common/desktop.h"
 #include "common/engineering_number.h"
 #include "common/number_text.h"
+#include "common/widgets/field_undo.h"
 #include "zarvel/filter_equations.h"
 #include "zarvel/gbw_compensation.h"
 #include "zarvel/main_window.h"
@@ -26,7 +27,7 @@ std::optional<PartTargets> MainWindow::targets_or_message(const QString& action)
     const std::string separator = common::locale_decimal_separator();
     std::array<double, 3> values {};
     for (size_t i = 0; i < values.size(); ++i) {
-        const auto value = field_number(field_text(i), i, separator);
+        const auto value = field_number(asked_text(i), i, separator);
         if (!value || !(*value > 0) || !std::isfinite(*value)) {
             common::show_message(this,
                 action
@@ -44,7 +45,7 @@ void MainWindow::find_parts_chosen()
 {
     auto* window = common::show_window(m_find_parts_window, [this] {
         return place_over_me(new FindPartsWindow([this] { return targets_or_message("Find Parts"); },
-            [this](const PartSet& set) { use_part_set(set); }));
+            [this](const PartSet& set) { m_undo->record("Use Parts", [&] { use_part_set(set); }); }));
     });
     window->search();
 }

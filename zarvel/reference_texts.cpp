@@ -131,4 +131,58 @@ std::string octaves_text()
     });
 }
 
+std::string keyboard_text()
+{
+    return join_lines({
+        "The keys of the main window.",
+        "",
+        "Alt and a menu's underlined letter open the menu; the underlined letter of an item then chooses it. The keys on the right choose the item at any time.",
+        "",
+        "File menu (Alt+F)",
+        "  N   New                       Ctrl+N",
+        "  O   Open...                   Ctrl+O",
+        "  S   Save                      Ctrl+S",
+        "  A   Save As...                Ctrl+Shift+S",
+        "  R   Recent",
+        "  X   Exit                      Ctrl+Q",
+        "",
+        "Edit menu (Alt+E)",
+        "  U   Undo                      Ctrl+Z",
+        "  R   Redo                      Ctrl+Shift+Z, Ctrl+Y",
+        "",
+        "Design menu (Alt+D)",
+        "  2   Snap to E12",
+        "  4   Snap to E24",
+        "  9   Snap to E96",
+        "  F   Frequency Response...",
+        "  E   Export SPICE Netlist...",
+        "  A   Find Parts...",
+        "  T   Tolerance...",
+        "",
+        "Help menu (Alt+H)",
+        "  O   Octaves",
+        "  P   Preferred Values",
+        "  K   Keyboard",
+        "  A   About",
+        "",
+        "Buttons",
+        "  Alt+R   Calculate R",
+        "  Alt+F   Calculate F",
+        "  Alt+C   Clear",
+        "  Alt+X   Exit",
+        "  Enter or Space presses the button that has the focus.",
+        "",
+        "Fields",
+        "  Enter in Freq (Hz), Gain, Q or Cap (nF) presses Calculate R.",
+        "  Enter in R1 (k), R2 (k) or R3 (k) presses Calculate F.",
+        "  Tab and Shift+Tab go to the next and the previous field or button.",
+        "  A double click empties a field.",
+        "  Ctrl+Z in a field first undoes the typing there; once there is none left, it undoes the last change a calculation, a snap or a file made to the fields.",
+        "",
+        "Alt+F opens the File menu and also stands for Calculate F: pressed again it moves on between the two, and Enter or Space then chooses. Enter in R1 (k), R2 (k) or R3 (k) calculates F at once.",
+        "",
+        "Esc closes this window and every other window the main window opens: Octaves, Preferred Values, About, Frequency Response, Find Parts and Tolerance.",
+    });
+}
+
 } // namespace zarvel

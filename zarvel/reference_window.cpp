@@ -46,7 +46,8 @@ QFont reference_font()
     return font;
 }
 
-ReferenceWindow::ReferenceWindow(const QString& object_name, const QString& caption, const std::string& text)
+ReferenceWindow::ReferenceWindow(
+    const QString& object_name, const QString& caption, const std::string& text, common::TextAccess access)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -56,8 +57,8 @@ ReferenceWindow::ReferenceWindow(const QString& object_name, const QString& capt
     common::set_colours(*this, Qt::white, Qt::black);
 
     auto* layout = new QVBoxLayout(this);
-    // The user may edit the list; the changes go with the window.
-    m_list = common::add_text_field(this, layout, caption, text, common::TextAccess::Editable);
+    // Where the user may edit the list, the changes go with the window.
+    m_list = common::add_text_field(this, layout, caption, text, access);
     m_list->setFont(reference_font());
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A list to read, not to lay out: Tab goes on to Ok instead of typing.
@@ -78,12 +79,17 @@ void ReferenceWindow::keyPressEvent(QKeyEvent* event)
 }
 
 PreferredWindow::PreferredWindow()
-    : ReferenceWindow("preferred", "Preferred Values", preferred_text())
+    : ReferenceWindow("preferred", "Preferred Values", preferred_text(), common::TextAccess::Editable)
 {
 }
 
 OctavesWindow::OctavesWindow()
-    : ReferenceWindow("octaves", "Octaves and Q", octaves_text())
+    : ReferenceWindow("octaves", "Octaves and Q", octaves_text(), common::TextAccess::Editable)
+{
+}
+
+KeyboardWindow::KeyboardWindow()
+    : ReferenceWindow("keyboard", "Keyboard", keyboard_text(), common::TextAccess::ReadOnly)
 {
 }
 

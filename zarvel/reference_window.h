@@ -1,7 +1,9 @@
-// preferred, octaves: the two reference windows of zarvel, "Preferred Values" and "Octaves and
-// Q": a fixed text in a monospaced font, built afresh each time the window is
+// preferred, octaves, keyboard: the reference windows of zarvel, "Preferred Values", "Octaves and
+// Q" and "Keyboard": a fixed text in a monospaced font, built afresh each time the window is
 // made, and an Ok button that closes it. The texts come from reference_texts.
 #pragma once
+
+#include "common/widgets/text_window.h"
 
 #include <QWidget>
 
@@ -13,7 +15,8 @@ namespace zarvel {
 class ReferenceWindow : public QWidget {
 protected:
     // The text is the list, built afresh for each window made.
-    ReferenceWindow(const QString& object_name, const QString& caption, const std::string& text);
+    ReferenceWindow(const QString& object_name, const QString& caption, const std::string& text,
+        common::TextAccess access);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -31,6 +34,12 @@ public:
 class OctavesWindow final : public ReferenceWindow {
 public:
     OctavesWindow();
+};
+
+// The keys and access keys of the main window, to read rather than edit.
+class KeyboardWindow final : public ReferenceWindow {
+public:
+    KeyboardWindow();
 };
 
 // The font of the lists: Courier New where it is installed and fixed pitch,

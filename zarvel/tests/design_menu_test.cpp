@@ -123,7 +123,7 @@ TEST_F(DesignMenu, SitsBetweenFileAndHelpWithItsItems)
     QStringList menus;
     for (QAction* action : m_window.menuBar()->actions())
         menus << action->menu()->objectName();
-    EXPECT_EQ(menus, QStringList({ "file", "design", "help" }));
+    EXPECT_EQ(menus, QStringList({ "file", "edit", "design", "help" }));
     struct Item {
         const char* name;
         const char* caption;
