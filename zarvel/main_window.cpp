@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -149,6 +150,10 @@ void MainWindow::build_menus()
 
 void MainWindow::build_controls()
 {
+    // Says where a file was written; the help line keeps to help.
+    statusBar()->setObjectName("status");
+    statusBar()->setSizeGripEnabled(false);
+
     auto* client = new QWidget(this);
     client->setObjectName("client");
     set_white(client);
@@ -206,8 +211,8 @@ void MainWindow::build_controls()
         connect(field, &QLineEdit::textEdited, this, [this, i] {
             m_typed[i] = true;
             // A new value typed over a built figure is what the user now asks for.
-            if (i < 3)
-                m_asked.reset();
+            if (i < 3 && m_asked)
+                m_asked->kept[i] = false;
         });
         // Enter runs the calculation of the field's side: the design inputs
         // (frequency, gain, Q and capacitance) Calculate R, the resistors Calculate F.
@@ -303,7 +308,9 @@ void MainWindow::fit_minimum_size()
     // The instructions take more lines as the window narrows, so the
     // smallest window is as tall as everything needs at its narrowest.
     const int narrowest = minimumSizeHint().width();
-    setMinimumSize(narrowest, menuBar()->sizeHint().height() + m_page->totalHeightForWidth(narrowest));
+    setMinimumSize(narrowest,
+        menuBar()->sizeHint().height() + m_page->totalHeightForWidth(narrowest)
+            + statusBar()->sizeHint().height());
 }
 
 void MainWindow::set_help_on_hover(QWidget* control, const QString& text)
@@ -401,25 +408,20 @@ void MainWindow::as_step(const QString& what, void (MainWindow::*handler)())
     m_undo->record(what, [this, handler] { (this->*handler)(); });
 }
 
-bool MainWindow::asked_record_applies() const
+bool MainWindow::asked_record_applies(size_t index) const
 {
-    if (!m_asked)
-        return false;
-    for (size_t i = 0; i < 3; ++i)
-        if (m_fields[i]->text() != m_asked->shown[i])
-            return false;
-    return true;
+    return m_asked && m_asked->kept[index] && m_fields[index]->text() == m_asked->shown[index];
 }
 
 std::string MainWindow::asked_text(size_t index) const
 {
-    return asked_record_applies() ? common::to_text(m_asked->asked[index]) : field_text(index);
+    return asked_record_applies(index) ? common::to_text(m_asked->asked[index]) : field_text(index);
 }
 
 void MainWindow::restore_asked()
 {
-    if (asked_record_applies())
-        for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i)
+        if (asked_record_applies(i)) {
             m_fields[i]->setText(m_asked->asked[i]);
             m_fields[i]->setCursorPosition(0);
             m_typed[i] = true;
@@ -438,13 +440,14 @@ void MainWindow::build_undo()
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_undo, [this] { update_response(); });
 }
 
-// The snap report, then the asked-for record (asked and shown, for Freq, Gain and Q) when there is one.
+// The snap report, then the asked-for record when there is one: for each of
+// Freq, Gain and Q what was asked, what was shown and whether it still counts.
 QStringList MainWindow::undo_extra() const
 {
     QStringList texts { m_snap_report->text() };
     if (m_asked)
         for (size_t i = 0; i < 3; ++i)
-            texts << m_asked->asked[i] << m_asked->shown[i];
+            texts << m_asked->asked[i] << m_asked->shown[i] << (m_asked->kept[i] ? "kept" : "typed over");
     return texts;
 }
 
@@ -452,11 +455,12 @@ void MainWindow::set_undo_extra(const QStringList& texts)
 {
     m_snap_report->setText(texts.value(0));
     m_asked.reset();
-    if (texts.size() == 7) {
+    if (texts.size() == 10) {
         AskedValues record;
         for (size_t i = 0; i < 3; ++i) {
-            record.asked[i] = texts[qsizetype(1 + 2 * i)];
-            record.shown[i] = texts[qsizetype(2 + 2 * i)];
+            record.asked[i] = texts[qsizetype(1 + 3 * i)];
+            record.shown[i] = texts[qsizetype(2 + 3 * i)];
+            record.kept[i] = texts[qsizetype(3 + 3 * i)] == "kept";
         }
         m_asked = record;
     }
@@ -517,7 +521,7 @@ common::FieldTexts MainWindow::typed_fields() const
 {
     common::FieldTexts texts;
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (i < 3 && asked_record_applies())
+        if (i < 3 && asked_record_applies(i))
             texts.emplace_back(m_fields[i]->objectName(), m_asked->asked[i]);
         else if (m_typed[i])
             texts.emplace_back(m_fields[i]->objectName(), m_fields[i]->text());
@@ -679,8 +683,10 @@ void MainWindow::export_netlist_chosen()
     if (path.isEmpty())
         return;
     // Written beside the target and renamed over it: a failed save leaves the old file.
-    if (const common::SaveOutcome saved = common::save_lines_atomically(common::to_text(path), netlist.lines);
-        !saved.ok())
+    const common::SaveOutcome saved = common::save_lines_atomically(common::to_text(path), netlist.lines);
+    if (saved.ok())
+        statusBar()->showMessage("SPICE netlist written to " + QDir::toNativeSeparators(path));
+    else
         common::show_message(this,
             common::to_qt(common::with_system_reason(
                 "The netlist could not be saved as " + common::to_text(path) + ".", saved.reason))

@@ -97,10 +97,10 @@ private:
     void as_step(const QString& what, void (MainWindow::*handler)());
 
     // Freq, Gain or Q (index 0 to 2) as the user asked for it: the asked-for
-    // record while those fields still show what the built circuit gives,
-    // else the field itself.
+    // record while the field still shows what the built circuit gives, else
+    // the field itself.
     std::string asked_text(size_t index) const;
-    bool asked_record_applies() const;
+    bool asked_record_applies(size_t index) const;
     // Puts the values asked for back into Freq, Gain and Q.
     void restore_asked();
     QStringList undo_extra() const;
@@ -135,11 +135,12 @@ private:
 
     // What the user asked for in Freq, Gain and Q, kept when Calculate F, a
     // snap or Use writes there what the built circuit gives instead; `shown`
-    // is what was written. Typing into those fields, Clear or a file opened
-    // ends it, and Calculate R designs for it.
+    // is what was written. Typing into a field ends its part (`kept`), Clear
+    // or a file opened the whole; Calculate R designs for it.
     struct AskedValues {
         std::array<QString, 3> asked;
         std::array<QString, 3> shown;
+        std::array<bool, 3> kept { true, true, true };
     };
     std::optional<AskedValues> m_asked;
 

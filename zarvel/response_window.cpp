@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -29,6 +31,10 @@ namespace {
 
 const QString program_title = QStringLiteral("zarvel");
 constexpr int sweep_points = 401; // two decades either side of f0, 100 a decade
+// Mid tones, with a contrast of at least 3 to the light and to the dark
+// chart background alike.
+const QColor ideal_colour(0x3a, 0x86, 0xcc);
+const QColor limited_colour(0xe6, 0x5a, 0x3c);
 
 QString gbw_field_text(double gbw, const std::string& separator)
 {
@@ -157,16 +163,17 @@ ResponseWindow::ResponseWindow(double gbw)
         y->setLabelFormat("%g");
         chart->addAxis(y, Qt::AlignLeft);
     }
-    m_gain_ideal = add_series<QLineSeries>(m_gain_chart->chart(), "Ideal op-amp");
+    // The ideal curves come after the limited ones, so that they are drawn on top.
     m_gain_limited = add_series<QLineSeries>(m_gain_chart->chart(), "GBW-limited op-amp");
+    m_gain_ideal = add_series<QLineSeries>(m_gain_chart->chart(), "Ideal op-amp");
     m_marks_ideal = add_series<QScatterSeries>(m_gain_chart->chart(), "f0 and -3 dB, ideal");
     m_marks_limited = add_series<QScatterSeries>(m_gain_chart->chart(), "f0 and -3 dB, GBW-limited");
     m_spread = add_series<QAreaSeries>(m_gain_chart->chart(), "Tolerance spread");
     m_spread->setUpperSeries(new QLineSeries(m_spread));
     m_spread->setLowerSeries(new QLineSeries(m_spread));
     m_spread->setVisible(false);
-    m_phase_ideal = add_series<QLineSeries>(m_phase_chart->chart(), "Ideal op-amp");
     m_phase_limited = add_series<QLineSeries>(m_phase_chart->chart(), "GBW-limited op-amp");
+    m_phase_ideal = add_series<QLineSeries>(m_phase_chart->chart(), "Ideal op-amp");
 
     // A screen reader reads each line by its text; the role is its description.
     auto figures = [this](const char* name, const char* role) {
@@ -335,15 +342,34 @@ void ResponseWindow::follow_palette()
 {
     // The charts draw their own backgrounds: a dark desktop gets the dark theme.
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    for (QChartView* view : { m_gain_chart, m_phase_chart })
+    for (QChartView* view : { m_gain_chart, m_phase_chart }) {
         view->chart()->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+        // Each legend swatch drawn as its series is: a ring, a dot, a dashed line.
+        view->chart()->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    }
+    // The theme's colours would swap the two op-amps between light and dark;
+    // each keeps its own colour instead.
+    for (QLineSeries* curve : { m_gain_limited, m_phase_limited })
+        curve->setPen(QPen(limited_colour, 2));
+    // Where the op-amp is fast enough the two curves coincide: the ideal one,
+    // drawn on top, is dashed so that the other shows through its gaps.
+    for (QLineSeries* curve : { m_gain_ideal, m_phase_ideal })
+        curve->setPen(QPen(ideal_colour, 2, Qt::DashLine));
     // The ideal marks as rings around the others, so that both show where
     // the two op-amps give nearly the same band.
     m_marks_ideal->setMarkerSize(13);
     m_marks_ideal->setBrush(Qt::NoBrush);
-    m_marks_ideal->setPen(QPen(m_gain_ideal->color(), 2));
+    m_marks_ideal->setPen(QPen(ideal_colour, 2));
     m_marks_limited->setMarkerSize(7);
-    m_marks_limited->setColor(m_gain_limited->color());
+    m_marks_limited->setColor(limited_colour);
+    m_marks_limited->setBorderColor(limited_colour);
+    // The legend's swatches take each series' own pen and brush, not the theme's.
+    for (QChartView* view : { m_gain_chart, m_phase_chart })
+        for (QLegendMarker* marker : view->chart()->legend()->markers())
+            if (auto* series = qobject_cast<QXYSeries*>(marker->series())) {
+                marker->setPen(series->pen());
+                marker->setBrush(series->brush());
+            }
     // The spread as a light wash that the curves stay readable over.
     QColor wash(230, 120, 20, 110);
     m_spread->setBrush(wash);

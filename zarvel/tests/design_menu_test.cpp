@@ -2,6 +2,7 @@
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
+#include "zarvel/filter_equations.h"
 #include "zarvel/main_window.h"
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QChartView>
 #include <QFile>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -16,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScatterSeries>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
@@ -100,6 +105,22 @@ protected:
         QTest::keyClick(design, item);
     }
     QString report() { return m_window.findChild<QLabel*>("Label6")->text(); }
+    void click(const char* button)
+    {
+        QTest::mouseClick(m_window.findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QString netlist_header()
+    {
+        m_save_as = m_folder.filePath(QStringLiteral("asked%1.cir").arg(++m_exports));
+        trigger("design_export");
+        QFile saved(m_save_as);
+        if (!saved.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray& line : saved.readAll().split('\n'))
+            if (line.startsWith("* Design asked for:"))
+                return QString::fromUtf8(line.trimmed());
+        return {};
+    }
     QWidget* response() { return open_window("response"); }
     QString response_text(const char* name)
     {
@@ -112,6 +133,7 @@ protected:
     QTemporaryDir m_folder;
     QString m_save_as;
     QStringList m_suggestions;
+    int m_exports { 0 };
 };
 
 const Fields worked_design { "1000", "1", "5", "10", "79.577", "1.624", "159.154" };
@@ -356,6 +378,7 @@ TEST_F(DesignMenu, ExportedNetlistRunsInNgspiceAndAgreesWithTheWindow)
     const QByteArray netlist = saved.readAll();
     EXPECT_TRUE(netlist.contains("* Design asked for: Freq (Hz) 1000, Gain 1, Q 5, Cap (nF) 10\r\n"));
     EXPECT_TRUE(netlist.contains("gain-bandwidth product 2000000 Hz"));
+    EXPECT_EQ(m_window.statusBar()->currentMessage(), "SPICE netlist written to " + m_save_as);
 
     QProcess ngspice;
     ngspice.start("ngspice", { "-b", m_save_as });
@@ -560,4 +583,180 @@ TEST_F(DesignMenu, ExportAsksBeforeReplacingTheFileTheSuffixNames)
     ASSERT_EQ(m_messages.count(), 1u);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_TRUE(old.readAll().startsWith("* zarvel"));
+}
+
+// What the user asked for stays through every step that writes what the
+// built circuit gives, and Calculate R designs for it again.
+TEST_F(DesignMenu, TheValuesAskedForOutliveTheBuiltFigures)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    const QString asked_header = "* Design asked for: Freq (Hz) 1000, Gain 1, Q 5, Cap (nF) 10";
+    type({ "1000", "1", "5", "10", "", "", "" });
+    click("Command1");
+    trigger("design_snap_e12");
+    ASSERT_EQ(texts(), (Fields { "1070.693", "0.914", "5.043", "10", "82", "1.5", "150" }));
+    EXPECT_EQ(netlist_header(), asked_header);
+    // A second snap and Calculate F measure against 1000, not 1070.693.
+    trigger("design_snap_e24");
+    EXPECT_TRUE(report().contains("Freq 1070.693 Hz (+7.07%), Gain 0.914 (-8.60%)"))
+        << report().toStdString();
+    click("Command3");
+    EXPECT_EQ(field(0)->text(), "1070.693");
+    EXPECT_EQ(netlist_header(), asked_header);
+
+    // Calculate R designs for what was asked and shows it again.
+    click("Command1");
+    EXPECT_EQ(texts(), worked_design);
+    EXPECT_EQ(netlist_header(), asked_header);
+
+    // A figure typed over a built one is the new request; the others stay as asked.
+    trigger("design_snap_e24");
+    QTest::mouseDClick(field(0), Qt::LeftButton);
+    QTest::keyClicks(field(0), "2000");
+    click("Command1");
+    const FilterOutcome design = calc_resistors("2000", "1", "5", "10");
+    ASSERT_TRUE(design.ok());
+    EXPECT_EQ(texts(),
+        (Fields { "2000", "1", "5", "10", QString::fromStdString(design.results[0]),
+            QString::fromStdString(design.results[1]), QString::fromStdString(design.results[2]) }));
+
+    // Clear forgets it: what the fields then hold is what is asked.
+    click("Command4");
+    fill({ "", "", "", "10", "79.577", "1.624", "159.154" });
+    click("Command3");
+    EXPECT_EQ(netlist_header(), "* Design asked for: Freq (Hz) 1000.012, Gain 1, Q 5, Cap (nF) 10");
+    EXPECT_EQ(m_messages.count(), 0u);
+}
+
+// Edit > Undo takes back each change the program made to the fields, the
+// values asked for and the snap report with it; Redo makes it again.
+TEST_F(DesignMenu, UndoAndRedoTakeBackWhatTheProgramWrote)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    auto* undo = m_window.findChild<QAction*>("edit_undo");
+    auto* redo = m_window.findChild<QAction*>("edit_redo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_FALSE(undo->isEnabled()) << "nothing to take back at first";
+    type({ "1000", "1", "5", "10", "", "", "" });
+    const Fields typed = texts();
+    const QString hint = report();
+    click("Command1");
+    ASSERT_EQ(texts(), worked_design);
+    trigger("design_snap_e24");
+    const Fields snapped = texts();
+    const QString snap_report = report();
+    EXPECT_EQ(common::caption_without_markers(undo->text()), "Undo Snap to E24");
+
+    // Ctrl+Z as the user presses it, from the button that has the focus.
+    QApplication::setActiveWindow(&m_window);
+    auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : &m_window; };
+    QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), worked_design);
+    EXPECT_EQ(report(), hint);
+    undo->trigger();
+    EXPECT_EQ(texts(), typed);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(common::caption_without_markers(redo->text()), "Redo Calculate R");
+    redo->trigger();
+    QTest::keyClick(focused(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(texts(), snapped);
+    EXPECT_EQ(report(), snap_report);
+    // The values asked for came back with the snap.
+    EXPECT_EQ(netlist_header(), "* Design asked for: Freq (Hz) 1000, Gain 1, Q 5, Cap (nF) 10");
+
+    // Compensate, Calculate F and New are steps too; a field typed since keeps its text.
+    m_messages.answer(common::MessageResult::Yes);
+    trigger("design_response");
+    QTest::mouseClick(response()->findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    ASSERT_EQ(m_messages.count(), 1u);
+    EXPECT_EQ(common::caption_without_markers(undo->text()), "Undo Compensate for GBW");
+    const Fields compensated = texts();
+    click("Command3");
+    trigger("file_new");
+    EXPECT_EQ(texts(), Fields {});
+    undo->trigger();
+    undo->trigger();
+    EXPECT_EQ(texts(), compensated);
+    QTest::mouseDClick(field(4), Qt::LeftButton);
+    QTest::keyClicks(field(4), "47");
+    undo->trigger();
+    Fields expected = snapped;
+    expected[4] = "47";
+    EXPECT_EQ(texts(), expected) << "the typed field stays, the others go back";
+    EXPECT_TRUE(response_text("Label2").startsWith("Ideal op-amp: f0 ")) << "the response follows";
+}
+
+// Each curve has its own colour whatever the theme, the legend draws each
+// swatch as its series, and the ideal curves lie dashed over the limited ones.
+TEST_F(DesignMenu, EachCurveKeepsItsColourUnderEveryTheme)
+{
+    fill(worked_design);
+    trigger("design_response");
+    ASSERT_NE(response(), nullptr);
+    auto* gain = response()->findChild<QChartView*>("Chart1");
+    auto* phase = response()->findChild<QChartView*>("Chart2");
+    ASSERT_TRUE(gain && phase);
+    auto series = [](QChartView* view, const QString& start) -> QXYSeries* {
+        for (QAbstractSeries* one : view->chart()->series())
+            if (one->name().startsWith(start))
+                return qobject_cast<QXYSeries*>(one);
+        return nullptr;
+    };
+    struct Look {
+        QMap<QString, QColor> colours;
+        QColor background;
+    };
+    auto look = [&] {
+        Look seen;
+        for (QChartView* view : { gain, phase })
+            for (QAbstractSeries* one : view->chart()->series())
+                if (auto* curve = qobject_cast<QXYSeries*>(one))
+                    seen.colours[view->objectName() + " " + curve->name()] = curve->pen().color();
+        seen.background = QColor(gain->grab().toImage().pixel(5, 5));
+        return seen;
+    };
+    const Look light = look();
+    Look dark;
+    {
+        common::test_support::ThemeScene scene(common::test_support::Theme::Dark);
+        scene.windows_open();
+        dark = look();
+        common::test_support::save_snapshot(*response(), "zarvel_frequency_response_dark_colours");
+    }
+    ASSERT_LT(dark.background.lightness(), 128);
+    EXPECT_EQ(dark.colours, light.colours) << "no colour changes with the theme";
+    for (QChartView* view : { gain, phase }) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        QXYSeries* ideal = series(view, "Ideal op-amp");
+        QXYSeries* limited = series(view, "Op-amp GBW");
+        ASSERT_TRUE(ideal && limited);
+        EXPECT_NE(ideal->pen().color(), limited->pen().color());
+        EXPECT_EQ(ideal->pen().style(), Qt::DashLine);
+        EXPECT_EQ(limited->pen().style(), Qt::SolidLine);
+        EXPECT_GT(view->chart()->series().indexOf(ideal), view->chart()->series().indexOf(limited))
+            << "the ideal curve is drawn on top";
+        for (const QColor& background : { light.background, dark.background })
+            for (QXYSeries* curve : { ideal, limited })
+                EXPECT_GE(common::test_support::contrast_ratio(curve->pen().color(), background), 3.0)
+                    << curve->name().toStdString() << " on " << background.name().toStdString();
+    }
+    EXPECT_EQ(series(gain, "Ideal op-amp")->pen().color(), series(phase, "Ideal op-amp")->pen().color());
+    // The marks match their curves, and their legend swatches match the marks.
+    QLegend* legend = gain->chart()->legend();
+    EXPECT_EQ(legend->markerShape(), QLegend::MarkerShapeFromSeries);
+    for (const char* start : { "f0 and -3 dB, ideal", "f0 and -3 dB, GBW-limited" }) {
+        SCOPED_TRACE(start);
+        auto* marks = qobject_cast<QScatterSeries*>(series(gain, start));
+        ASSERT_NE(marks, nullptr);
+        const QColor curve
+            = series(gain, marks == series(gain, "f0 and -3 dB, ideal") ? "Ideal" : "Op-amp GBW")
+                  ->pen()
+                  .color();
+        EXPECT_EQ(marks->pen().color(), curve);
+        const QList<QLegendMarker*> swatches = legend->markers(marks);
+        ASSERT_EQ(swatches.size(), 1);
+        EXPECT_EQ(swatches[0]->pen().color(), curve);
+        EXPECT_EQ(swatches[0]->brush(), marks->brush()) << "a ring stays a ring, a dot a dot";
+    }
 }

@@ -174,6 +174,10 @@ TEST_F(DesignTools, FindPartsListsTheSearchAndUseCalculatesTheChosenSet)
     EXPECT_EQ(after[0].toStdString(), built.results[0]) << "Use presses Calculate F";
     EXPECT_EQ(after[2].toStdString(), built.results[2]);
     EXPECT_EQ(m_messages.count(), 0u);
+    // Use kept what was asked for: Calculate R designs for it again.
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(field(0)->text(), "1000");
+    EXPECT_EQ(field(2)->text(), "5");
 }
 
 TEST_F(DesignTools, FindPartsRefusesBadRangesAndMissingTargetsChangingNothing)
@@ -344,6 +348,11 @@ TEST_F(DesignTools, CompensateForGbwOffersResistorsThatMeetTheTargets)
     auto* limited = in<QLabel>("response", "Label3");
     const QString shown = limited->text().section(": f0 ", 1).section(' ', 0, 0);
     EXPECT_NEAR(shown.toDouble(), 5000, 5) << limited->text().toStdString();
+    // Calculate F then shows the ideal op-amp's figures, and Calculate R designs for 5000 Hz again.
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    EXPECT_NE(field(0)->text(), "5000");
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(texts(), ideal);
 
     // Far beyond the op-amp: said, and nothing written.
     fill({ "200000", "1", "10", "1", "1", "1", "1" });
@@ -363,13 +372,13 @@ TEST_F(DesignTools, EveryWindowExposesItsLabelTextsToAScreenReader)
     trigger("design_snap_e24");
     ASSERT_FALSE(m_window.findChild<QLabel*>("Label6")->text().isEmpty());
     for (const char* action : { "design_response", "design_find_parts", "design_tolerance", "help_octv",
-             "help_pref", "help_about" })
+             "help_pref", "help_keys", "help_about" })
         trigger(action);
     QWidget* response = open_window("response");
     ASSERT_NE(response, nullptr);
     ASSERT_FALSE(response->findChild<QLabel*>("Label4")->text().isEmpty()) << "the response lines are filled";
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
-    for (const char* name : { "octaves", "preferred", "Aboutbox" })
+    for (const char* name : { "octaves", "preferred", "keyboard", "Aboutbox" })
         if (QWidget* window = open_window(name))
             window->close();
 }
@@ -388,7 +397,8 @@ TEST_F(DesignTools, SideWindowsAreNormalWindowsTransientForNoneOnX11)
     };
     for (Side side : { Side { "design_response", "response" }, Side { "design_find_parts", "find_parts" },
              Side { "design_tolerance", "tolerance" }, Side { "help_octv", "octaves" },
-             Side { "help_pref", "preferred" }, Side { "help_about", "Aboutbox" } }) {
+             Side { "help_pref", "preferred" }, Side { "help_keys", "keyboard" },
+             Side { "help_about", "Aboutbox" } }) {
         SCOPED_TRACE(side.name);
         trigger(side.action);
         QWidget* window = open_window(side.name);
@@ -396,7 +406,7 @@ TEST_F(DesignTools, SideWindowsAreNormalWindowsTransientForNoneOnX11)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
     }
-    for (const char* name : { "octaves", "preferred", "Aboutbox" })
+    for (const char* name : { "octaves", "preferred", "keyboard", "Aboutbox" })
         if (QWidget* window = open_window(name))
             window->close();
 }

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -171,8 +174,9 @@ TEST_F(ReferenceWindows, KeyboardReachesAndPressesOk)
 
 TEST_F(ReferenceWindows, EscClosesEachAsOkDoes)
 {
-    for (auto [menu_item, name] : { std::pair { "help_pref", "preferred" },
-             std::pair { "help_octv", "octaves" }, std::pair { "help_about", "Aboutbox" } }) {
+    for (auto [menu_item, name] :
+        { std::pair { "help_pref", "preferred" }, std::pair { "help_octv", "octaves" },
+            std::pair { "help_keys", "keyboard" }, std::pair { "help_about", "Aboutbox" } }) {
         SCOPED_TRACE(name);
         QWidget* reference = open(menu_item, name);
         ASSERT_NE(reference, nullptr);
@@ -199,4 +203,62 @@ TEST_F(ReferenceWindows, EachOpensCentredOverTheMainWindow)
         reference->close();
         discard_closed_windows();
     }
+}
+
+// The Keyboard window lists every key of the main window: each menu with its
+// access key, each item with its access key and shortcuts, each button with
+// its access key.
+TEST_F(ReferenceWindows, KeyboardListsEveryKeyOfTheMainWindow)
+{
+    QWidget* keys = open("help_keys", "keyboard");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->windowTitle(), "Keyboard");
+    auto* text = keys->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    const QStringList lines = text->toPlainText().split('\n');
+    auto listed = [&](const QString& pattern) {
+        const QRegularExpression line("^" + pattern + "$");
+        return std::any_of(
+            lines.begin(), lines.end(), [&](const QString& one) { return line.match(one).hasMatch(); });
+    };
+    auto access_key = [](const QString& caption) {
+        return QKeySequence::mnemonic(caption).toString(QKeySequence::NativeText);
+    };
+    int items = 0;
+    for (QAction* entry : m_window.menuBar()->actions()) {
+        QMenu* menu = entry->menu();
+        ASSERT_NE(menu, nullptr);
+        const QString menu_caption = common::caption_without_markers(menu->title());
+        EXPECT_TRUE(
+            listed(QRegularExpression::escape(menu_caption + " menu (" + access_key(menu->title()) + ")")))
+            << menu_caption.toStdString();
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            QStringList shortcuts;
+            for (const QKeySequence& keys : item->shortcuts())
+                shortcuts << keys.toString(QKeySequence::NativeText);
+            const QString letter = access_key(item->text()).section('+', -1);
+            ASSERT_FALSE(letter.isEmpty()) << item->text().toStdString();
+            const QString caption = common::caption_without_markers(item->text());
+            EXPECT_TRUE(
+                listed("  " + QRegularExpression::escape(letter) + " +" + QRegularExpression::escape(caption)
+                    + (shortcuts.isEmpty() ? QString()
+                                           : " +" + QRegularExpression::escape(shortcuts.join(", ")))))
+                << caption.toStdString() << " " << shortcuts.join(", ").toStdString();
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 15) << "every menu was read";
+    for (QPushButton* button : m_window.findChildren<QPushButton*>()) {
+        const QString caption = common::caption_without_markers(button->text());
+        EXPECT_TRUE(listed("  " + QRegularExpression::escape(access_key(button->text())) + " +"
+            + QRegularExpression::escape(caption)))
+            << caption.toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(keys));
+    common::test_support::save_snapshot(*keys, "zarvel_keyboard");
+    keys->close();
 }
