@@ -179,7 +179,7 @@ std::string keyboard_text()
         "  A double click empties a field.",
         "  Ctrl+Z in a field first undoes the typing there; once there is none left, it undoes the last change a calculation, a snap or a file made to the fields.",
         "",
-        "Alt+F opens the File menu and also stands for Calculate F: pressed again it moves on between the two, and Enter or Space then chooses. Enter in R1 (k), R2 (k) or R3 (k) calculates F at once.",
+        "Alt+F belongs to both the File menu and Calculate F, so each press goes on to the other of the two: it either puts the focus on Calculate F, which Enter or Space then presses, or opens the File menu. Enter in R1 (k), R2 (k) or R3 (k) calculates F at once.",
         "",
         "Esc closes this window and every other window the main window opens: Octaves, Preferred Values, About, Frequency Response, Find Parts and Tolerance.",
     });
