@@ -440,11 +440,14 @@ void MainWindow::build_undo()
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_undo, [this] { update_response(); });
 }
 
-// The snap report, then the asked-for record when there is one: for each of
-// Freq, Gain and Q what was asked, what was shown and whether it still counts.
+// The snap report; each field's text with whether it was typed or written;
+// then the asked-for record when there is one: for each of Freq, Gain and Q
+// what was asked, what was shown and whether it still counts.
 QStringList MainWindow::undo_extra() const
 {
     QStringList texts { m_snap_report->text() };
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        texts << m_fields[i]->text() << (m_typed[i] ? "typed" : "written");
     if (m_asked)
         for (size_t i = 0; i < 3; ++i)
             texts << m_asked->asked[i] << m_asked->shown[i] << (m_asked->kept[i] ? "kept" : "typed over");
@@ -454,13 +457,18 @@ QStringList MainWindow::undo_extra() const
 void MainWindow::set_undo_extra(const QStringList& texts)
 {
     m_snap_report->setText(texts.value(0));
+    // A field typed into since the step keeps its text, and so stays typed.
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i]->text() == texts.value(qsizetype(1 + 2 * i)))
+            m_typed[i] = texts.value(qsizetype(2 + 2 * i)) == "typed";
+    const qsizetype asked_at = qsizetype(1 + 2 * m_fields.size());
     m_asked.reset();
-    if (texts.size() == 10) {
+    if (texts.size() == asked_at + 9) {
         AskedValues record;
         for (size_t i = 0; i < 3; ++i) {
-            record.asked[i] = texts[qsizetype(1 + 3 * i)];
-            record.shown[i] = texts[qsizetype(2 + 3 * i)];
-            record.kept[i] = texts[qsizetype(3 + 3 * i)] == "kept";
+            record.asked[i] = texts[asked_at + qsizetype(3 * i)];
+            record.shown[i] = texts[asked_at + qsizetype(3 * i + 1)];
+            record.kept[i] = texts[asked_at + qsizetype(3 * i + 2)] == "kept";
         }
         m_asked = record;
     }

@@ -685,6 +685,19 @@ TEST_F(DesignMenu, UndoAndRedoTakeBackWhatTheProgramWrote)
     expected[4] = "47";
     EXPECT_EQ(texts(), expected) << "the typed field stays, the others go back";
     EXPECT_TRUE(response_text("Label2").startsWith("Ideal op-amp: f0 ")) << "the response follows";
+
+    // What the session keeps as typed comes back with the fields.
+    click("Command4");
+    type({ "1000", "1", "5", "10", "", "", "" });
+    click("Command1");
+    trigger("file_new");
+    undo->trigger();
+    const common::FieldTexts kept = m_window.typed_fields();
+    QStringList names;
+    for (const auto& [name, text] : kept)
+        names << name;
+    EXPECT_EQ(names, QStringList({ "Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)" }))
+        << "the inputs as typed, not the results";
 }
 
 // Each curve has its own colour whatever the theme, the legend draws each
