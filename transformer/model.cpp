@@ -51,15 +51,7 @@ using Failure = CalculationFailure;
 Failure take_inputs(Model& m, const Inputs& inputs)
 {
     Step step;
-    m.primary_ohms = inputs.primary_ohms;
-    m.secondary_ohms = inputs.secondary_ohms;
-    m.no_load_volts = inputs.no_load_volts;
-    m.full_load_volts = inputs.full_load_volts;
-    m.corner_khz = inputs.corner_khz;
-    m.corner_load_ohms = inputs.corner_load_ohms;
-    m.rated_va = inputs.rated_va;
-    m.load_amps = inputs.load_amps;
-    m.filter_uf = inputs.filter_uf;
+    static_cast<InputValues&>(m) = inputs;
     if (auto mains = match_mains(inputs.mains)) {
         m.mains_volts = mains->volts;
         m.mains_hz = mains->hz;
@@ -74,18 +66,16 @@ Failure take_inputs(Model& m, const Inputs& inputs)
 // 2. defaults of the two optional inputs
 Failure fill_defaults(Model& m, Calculation& calc)
 {
-    Step step;
     if (m.corner_load_ohms == 0) {
-        m.corner_load_ohms = step.divide(m.no_load_volts, step.divide(m.rated_va, m.no_load_volts));
+        const auto ohms = recommended_corner_load(m.no_load_volts, m.rated_va);
+        if (!ohms)
+            return Failure::DataError;
+        m.corner_load_ohms = *ohms;
         calc.default_corner_load = true;
     }
     if (m.corner_khz == 0) {
         m.corner_khz = 5;
         calc.default_corner_khz = true;
-    }
-    if (!step.ok({ m.corner_load_ohms })) {
-        calc.default_corner_load = calc.default_corner_khz = false;
-        return Failure::DataError;
     }
     return Failure::None;
 }
@@ -93,10 +83,10 @@ Failure fill_defaults(Model& m, Calculation& calc)
 // 3. equivalent load
 Failure find_equivalent_load(Model& m)
 {
-    Step step;
-    m.equiv_load_ohms = step.divide(m.full_load_volts * 1.3, m.load_amps * 1.8);
-    if (!step.ok({ m.equiv_load_ohms }))
+    const auto ohms = equivalent_load(m.full_load_volts, m.load_amps);
+    if (!ohms)
         return Failure::DataError;
+    m.equiv_load_ohms = *ohms;
     return Failure::None;
 }
 
@@ -298,6 +288,9 @@ std::optional<MainsSetting> match_mains(std::string_view text)
 
 std::optional<double> recommended_corner_load(double no_load_volts, double rated_va)
 {
+    // With Vs at 0, VA / Vs is infinite and the quotient a finite 0: no resistor.
+    if (no_load_volts == 0)
+        return std::nullopt;
     const double ohms = no_load_volts / (rated_va / no_load_volts);
     if (!std::isfinite(ohms))
         return std::nullopt;
@@ -306,7 +299,7 @@ std::optional<double> recommended_corner_load(double no_load_volts, double rated
 
 std::optional<double> equivalent_load(double full_load_volts, double load_amps)
 {
-    double ohms = (full_load_volts * 1.3) / (load_amps * 1.8);
+    const double ohms = (full_load_volts * 1.3) / (load_amps * 1.8);
     if (!std::isfinite(ohms))
         return std::nullopt;
     return ohms;
@@ -386,7 +379,7 @@ Cycle run_calculation_cycle(Model& model, FieldTexts& fields, Reach first_run)
         cycle.raised_primary_text = fields.text[0];
         cycle.raised_secondary_text = fields.text[1];
         model.overheat_state = OverheatState::WarningDue;
-        // the re-run ends with state 2 (warning) or fails, so it is the last
+        // the re-run ends with its warning due or fails, so it is the last
     }
 }
 

@@ -25,21 +25,22 @@ struct MainsSetting {
 std::optional<MainsSetting> match_mains(std::string_view text);
 
 // The load resistor recommended for the -3 dB test: Vs / (VA / Vs). No value
-// when the quotient is not a finite number (numbers at the ends of the range).
+// when Vs is 0 or the quotient is not a finite number (a VA of 0, numbers at
+// the ends of the range). Step 2 puts it in R3 when the field is blank.
 std::optional<double> recommended_corner_load(double no_load_volts, double rated_va);
 
 // The resistive load that stands for the DC load: (Vfl × 1.3) / (Idc × 1.8).
-// No value when the quotient is not a finite number (a current of 0).
+// No value when the quotient is not a finite number (a current of 0). Step 3
+// works it out; the window shows it as soon as the load current is typed.
 std::optional<double> equivalent_load(double full_load_volts, double load_amps);
 
 // The over-temperature rule: nothing pending, a re-run with raised resistances
 // due, or the re-run under way and its warning due.
 enum class OverheatState { None, RerunDue, WarningDue };
 
-// Everything the program keeps of the transformer between events; one record
-// lives as long as the main window. Every number starts at 0.
-struct Model {
-    // inputs
+// The nine numbers of the input fields (Text1 to Text9), as a calculation
+// reads them and as the record keeps them.
+struct InputValues {
     double primary_ohms { 0 };
     double secondary_ohms { 0 };
     double no_load_volts { 0 };
@@ -49,6 +50,12 @@ struct Model {
     double rated_va { 0 };
     double load_amps { 0 };
     double filter_uf { 0 };
+};
+
+// Everything the program keeps of the transformer between events; one record
+// lives as long as the main window. Every number starts at 0. Its inputs are
+// those of the last calculation, or as the window's fields last set them.
+struct Model : InputValues {
     // the last mains setting that matched; kept when a text matches none
     double mains_volts { 0 };
     double mains_hz { 0 };
@@ -80,16 +87,8 @@ struct Model {
     std::optional<double> saved_secondary_ohms;
 };
 
-struct Inputs {
-    double primary_ohms { 0 };
-    double secondary_ohms { 0 };
-    double no_load_volts { 0 };
-    double full_load_volts { 0 };
-    double corner_khz { 0 };
-    double corner_load_ohms { 0 };
-    double rated_va { 0 };
-    double load_amps { 0 };
-    double filter_uf { 0 };
+// What one calculation reads: the nine numbers and the mains text.
+struct Inputs : InputValues {
     std::string mains;
 };
 

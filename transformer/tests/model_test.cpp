@@ -77,6 +77,8 @@ TEST(MainsAndFormulas, SettingsMatchExactly)
 
     EXPECT_EQ(recommended_corner_load(55, 300), 55 / (300.0 / 55));
     EXPECT_FALSE(recommended_corner_load(1e200, 1e-200)) << "Vs / (VA / Vs) overflows";
+    EXPECT_FALSE(recommended_corner_load(0, 300)) << "no winding voltage, no resistor";
+    EXPECT_FALSE(recommended_corner_load(55, 0));
     EXPECT_EQ(equivalent_load(50, 3), (50 * 1.3) / (3 * 1.8));
     EXPECT_FALSE(equivalent_load(50, 0));
     EXPECT_FALSE(equivalent_load(0, 0));
