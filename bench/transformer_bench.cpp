@@ -106,7 +106,7 @@ void window_calculate(benchmark::State& state)
         // blank optional fields, so that every press applies the defaults
         for (QLineEdit* text : optional)
             text->clear();
-        window.command1_click();
+        window.calculate_clicked();
     }
     if (field(18)->text() != "59.98")
         state.SkipWithError("the window did not show the worked example");

@@ -21,9 +21,9 @@ std::string_view trim_blanks(std::string_view text)
     return text;
 }
 
-// Length of the number at the start of text, written with "." as the decimal
-// point, or 0 when it does not begin with one. An exponent counts only when
-// at least one digit follows its "e".
+// Length of the number at the start of text, written with the given decimal
+// separator (with an empty one, digits only), or 0 when it does not begin
+// with one. An exponent counts only when at least one digit follows its "e".
 size_t number_length(std::string_view text, std::string_view separator)
 {
     size_t i = 0;

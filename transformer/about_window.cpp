@@ -54,7 +54,7 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     left->setRowStretch(3, 1);
     left->setColumnStretch(1, 1);
 
-    auto* line1 = common::make_rule(this, QStringLiteral("Line1"), Qt::Vertical);
+    auto* rule = common::make_rule(this, QStringLiteral("Line1"), Qt::Vertical);
 
     auto* right = new QVBoxLayout;
     right->addWidget(add_label(this, "Label1", "Transformer Calculator  Version 1.0", true));
@@ -63,29 +63,29 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     right->addWidget(add_label(this, "Label3",
         "Please refer to the help and diagram sections for more information, and see the Vandra articles about transformers and power supply design on the Vandra website, at ..."));
     // The web link: red while the button is held on it, blue otherwise.
-    auto* label9 = new common::LinkLabel(maker_web_site, this);
-    label9->setObjectName(QStringLiteral("Label9"));
-    QFont link_font = label9->font();
+    auto* web_site_link = new common::LinkLabel(maker_web_site, this);
+    web_site_link->setObjectName(QStringLiteral("Label9"));
+    QFont link_font = web_site_link->font();
     link_font.setBold(true);
     link_font.setUnderline(true);
-    label9->setFont(link_font);
-    label9->set_link_colours(Qt::blue, Qt::red);
-    label9->on_click([this] { label9_click(); });
-    right->addWidget(label9);
+    web_site_link->setFont(link_font);
+    web_site_link->set_link_colours(Qt::blue, Qt::red);
+    web_site_link->on_click([this] { web_site_clicked(); });
+    right->addWidget(web_site_link);
     right->addWidget(add_label(this, "Label4",
         "This program is provided as-is, and no warranty is given or implied for the accuracy of the calculations.  While all information is given in good faith, Vandra shall not be held responsible for any damages due to the use or misuse of this software."));
     right->addStretch();
 
-    auto* command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    auto* close_button = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(command1);
+    buttons->addWidget(close_button);
     right->addLayout(buttons);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
-    layout->addWidget(line1);
+    layout->addWidget(rule);
     layout->addLayout(right, 5);
     // The wrapped labels decide the height: take what they need at this width,
     // so that no line is cut whatever the font.
@@ -93,6 +93,6 @@ AboutWindow::AboutWindow(AddressOpener open_address, QWidget* parent)
     setFixedSize(620, layout->totalHeightForWidth(620));
 }
 
-void AboutWindow::label9_click() { m_open_address(QString::fromUtf8(maker_web_site)); }
+void AboutWindow::web_site_clicked() { m_open_address(QString::fromUtf8(maker_web_site)); }
 
 } // namespace transformer

@@ -15,7 +15,7 @@ public:
     explicit AboutWindow(AddressOpener open_address, QWidget* parent = nullptr);
 
 private:
-    void label9_click();
+    void web_site_clicked();
 
     AddressOpener m_open_address;
 };

@@ -10,11 +10,11 @@ namespace transformer {
 
 QPushButton* add_close_button(QWidget* window, QBoxLayout* layout)
 {
-    auto* command1
+    auto* button
         = common::add_button_row(window, layout, QStringLiteral("Command1"), QStringLiteral("&Close"));
-    command1->setAutoDefault(false);
-    QObject::connect(command1, &QPushButton::clicked, window, &QWidget::close);
-    return command1;
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, window, &QWidget::close);
+    return button;
 }
 
 namespace {

@@ -6,49 +6,6 @@
 
 namespace transformer {
 
-namespace {
-
-double result_value(const Calculation& calc, int field)
-{
-    const Model& m = calc.model;
-    switch (field) {
-    case 24:
-        return m.equiv_load_ohms;
-    case 10:
-        return m.loaded_volts;
-    case 11:
-        return m.loaded_amps;
-    case 12:
-        return m.volts_drop;
-    case 13:
-        return m.regulation_pct;
-    case 14:
-        return m.nominal_reg_pct;
-    case 15:
-        return m.leakage_mh;
-    case 16:
-        return m.copper_watts;
-    case 17:
-        return m.short_circuit_amps;
-    case 22:
-        return m.primary_amps;
-    case 25:
-        return calc.peak_amps;
-    case 23:
-        return m.load_va;
-    case 18:
-        return m.dc_volts;
-    case 19:
-        return m.dc_amps;
-    case 20:
-        return m.ripple_volts;
-    default:
-        return m.duty_pct;
-    }
-}
-
-} // namespace
-
 common::CommandAnswer calculate_data_file(const std::string& path)
 {
     const LoadedData loaded = load_data_file(path);
@@ -67,9 +24,9 @@ common::CommandAnswer calculate_data_file(const std::string& path)
     if (!last.ok())
         return common::calculation_failure(last.message);
     common::CommandAnswer answer;
-    for (const ResultName& result : result_names)
-        answer.lines.push_back(
-            { result.name, common::picture_text(result_value(last, result.field)), result.unit });
+    for (const FieldRow& row : field_table)
+        if (row.result_name != nullptr)
+            answer.lines.push_back({ row.result_name, row.shown(last).value_or(""), row.result_unit });
     return answer;
 }
 

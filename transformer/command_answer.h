@@ -4,7 +4,9 @@
 #pragma once
 
 #include "common/command_answer.h"
+#include "transformer/field_table.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -16,25 +18,18 @@ struct ResultName {
     const char* unit;
 };
 
-// In the order the command line prints them: the window's frames top down.
-inline constexpr std::array<ResultName, 16> result_names { {
-    { 24, "equiv_load_resistance", "ohm" },
-    { 10, "loaded_voltage", "Vrms" },
-    { 11, "loaded_current", "Arms" },
-    { 12, "voltage_drop", "Vrms" },
-    { 13, "regulation_factor", "%" },
-    { 14, "nominal_regulation", "%" },
-    { 15, "leakage_inductance", "mH" },
-    { 16, "copper_loss", "W" },
-    { 17, "short_circuit_primary_current", "Arms" },
-    { 22, "primary_current", "Arms" },
-    { 25, "secondary_current", "Apeak" },
-    { 23, "power", "VA" },
-    { 18, "rectified_dc", "Vpeak" },
-    { 19, "dc_load_current", "Apeak" },
-    { 20, "ripple_voltage", "Vpp" },
-    { 21, "duty_cycle", "%" },
-} };
+// The result fields that have a name on the command line, in the order it
+// prints them: the window's frames top down.
+inline constexpr auto result_names = [] {
+    constexpr auto count
+        = std::ranges::count_if(field_table, [](const FieldRow& row) { return row.result_name != nullptr; });
+    std::array<ResultName, count> names {};
+    size_t i = 0;
+    for (const FieldRow& row : field_table)
+        if (row.result_name != nullptr)
+            names[i++] = { field_number(row.field), row.result_name, row.result_unit };
+    return names;
+}();
 
 common::CommandAnswer calculate_data_file(const std::string& path);
 

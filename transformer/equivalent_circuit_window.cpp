@@ -184,11 +184,11 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     legend->setRowStretch(row, 1);
     legend->setHorizontalSpacing(12);
 
-    m_label9 = new QLabel(QStringLiteral("Pass mouse pointer over sub-component for more info"), this);
-    m_label9->setObjectName(QStringLiteral("Label9"));
-    QFont bold = m_label9->font();
+    m_part_text = new QLabel(QStringLiteral("Pass mouse pointer over sub-component for more info"), this);
+    m_part_text->setObjectName(QStringLiteral("Label9"));
+    QFont bold = m_part_text->font();
     bold.setBold(true);
-    m_label9->setFont(bold);
+    m_part_text->setFont(bold);
 
     const char* paragraphs[] = {
         "This diagram shows the basic, simplified equivalent circuit of a transformer.  It is called a lumped parameter circuit, because each component is drawn as one entity, although in reality it is spread over the whole winding.",
@@ -212,7 +212,7 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     top_row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top_row);
-    layout->addWidget(m_label9);
+    layout->addWidget(m_part_text);
     layout->addLayout(notes);
     close_on_escape(this);
     add_close_button(this, layout);
@@ -221,7 +221,7 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
 
 void EquivalentCircuitWindow::hot_spot_mouse_move(int index)
 {
-    m_label9->setText(hot_spot_texts().at(index));
+    m_part_text->setText(hot_spot_texts().at(index));
 }
 
 } // namespace transformer

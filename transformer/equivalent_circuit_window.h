@@ -19,7 +19,7 @@ public:
 private:
     void hot_spot_mouse_move(int index);
 
-    QLabel* m_label9 { nullptr };
+    QLabel* m_part_text { nullptr };
 };
 
 } // namespace transformer

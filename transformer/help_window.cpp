@@ -18,10 +18,10 @@ HelpWindow::HelpWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Transformer Help"));
 
     auto* layout = new QVBoxLayout(this);
-    m_text1 = common::add_text_field(
+    m_text = common::add_text_field(
         this, layout, QStringLiteral("Help text"), help_text(), common::TextAccess::ReadOnly);
     close_on_escape(this);
-    setTabOrder(m_text1, add_close_button(this, layout));
+    setTabOrder(m_text, add_close_button(this, layout));
     resize(600, 460);
 }
 

@@ -14,7 +14,7 @@ public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
 private:
-    QPlainTextEdit* m_text1 { nullptr };
+    QPlainTextEdit* m_text { nullptr };
 };
 
 } // namespace transformer

@@ -36,14 +36,19 @@ void MainWindowFields::set_mains_text(const common::ByteText& text) { m_window.s
 bool MainWindowFields::refresh_equivalent_load()
 {
     Model& model = m_window.model();
-    model.full_load_volts = common::lenient_number(to_text(m_window.text(4)));
-    model.load_amps = common::lenient_number(to_text(m_window.text(8)));
+    model.full_load_volts = common::lenient_number(to_text(m_window.text(field_number(Field::RatedVolts))));
+    model.load_amps = common::lenient_number(to_text(m_window.text(field_number(Field::LoadCurrent))));
     std::optional<double> ohms = equivalent_load(model.full_load_volts, model.load_amps);
     if (!ohms)
         return false;
     model.equiv_load_ohms = *ohms;
-    m_window.show_text(24, to_qt(common::picture_text(*ohms)));
+    m_window.show_text(field_number(Field::EquivalentLoad), to_qt(common::picture_text(*ohms)));
     return true;
+}
+
+void MainWindowFields::as_one_step(const QString& what, const std::function<void()>& change)
+{
+    m_window.record_change(what, change);
 }
 
 void MainWindowFields::set_caption(const QString& caption) { m_window.setWindowTitle(caption); }
@@ -56,14 +61,15 @@ LinkedWindows::LinkedWindows(MainWindow& window)
 
 LinkedWindows::~LinkedWindows()
 {
-    delete m_form2.data();
-    delete m_form4.data();
-    delete m_form5.data();
+    delete m_help_window.data();
+    delete m_equivalent_circuit_window.data();
+    delete m_test_circuits_window.data();
 }
 
 void LinkedWindows::close_side_windows()
 {
-    for (QWidget* side : std::initializer_list<QWidget*> { m_form2, m_form4, m_form5 })
+    for (QWidget* side : std::initializer_list<QWidget*> {
+             m_help_window, m_equivalent_circuit_window, m_test_circuits_window })
         if (side)
             side->close();
 }
@@ -84,28 +90,28 @@ void LinkedWindows::show_select_file(FileMode mode)
 {
     // An open Select File window follows the mode it was given by reference.
     m_mode = mode;
-    common::show_window(
-        m_form6, [this] { return new SelectFileWindow(m_fields, m_mode, QDir::currentPath(), &m_window); });
+    common::show_window(m_select_file_window,
+        [this] { return new SelectFileWindow(m_fields, m_mode, QDir::currentPath(), &m_window); });
 }
 
 void LinkedWindows::show_equivalent_circuit()
 {
-    common::show_window(m_form4, [] { return new EquivalentCircuitWindow(); });
+    common::show_window(m_equivalent_circuit_window, [] { return new EquivalentCircuitWindow(); });
 }
 
 void LinkedWindows::show_test_circuits()
 {
-    common::show_window(m_form5, [] { return new TestCircuitsWindow(); });
+    common::show_window(m_test_circuits_window, [] { return new TestCircuitsWindow(); });
 }
 
 void LinkedWindows::show_help()
 {
-    common::show_window(m_form2, [] { return new HelpWindow(); });
+    common::show_window(m_help_window, [] { return new HelpWindow(); });
 }
 
 void LinkedWindows::show_about()
 {
-    common::show_window(m_form3, [this] { return new AboutWindow(common::open_document, &m_window); });
+    common::show_window(m_about_window, [this] { return new AboutWindow(common::open_document, &m_window); });
 }
 
 } // namespace transformer

@@ -32,6 +32,7 @@ public:
     bool refresh_equivalent_load() override;
     void set_caption(const QString& caption) override;
     void remember_file(const std::string& path) override;
+    void as_one_step(const QString& what, const std::function<void()>& change) override;
 
 private:
     MainWindow& m_window;
@@ -62,11 +63,11 @@ private:
     MainWindow& m_window;
     FileMode m_mode { FileMode::Load };
     MainWindowFields m_fields;
-    QPointer<HelpWindow> m_form2;
-    QPointer<AboutWindow> m_form3;
-    QPointer<EquivalentCircuitWindow> m_form4;
-    QPointer<TestCircuitsWindow> m_form5;
-    QPointer<SelectFileWindow> m_form6;
+    QPointer<HelpWindow> m_help_window;
+    QPointer<AboutWindow> m_about_window;
+    QPointer<EquivalentCircuitWindow> m_equivalent_circuit_window;
+    QPointer<TestCircuitsWindow> m_test_circuits_window;
+    QPointer<SelectFileWindow> m_select_file_window;
 };
 
 } // namespace transformer

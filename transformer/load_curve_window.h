@@ -1,4 +1,4 @@
-// The Load Curve window: the DC volts, ripple and duty cycle of the
+// load_curve: the Load Curve window: the DC volts, ripple and duty cycle of the
 // transformer in the main window against the DC load current, with the
 // current in the fields and the start of the over-temperature rule marked.
 // The main window hands over each Calculate's record and fields; the curve is

@@ -3,6 +3,8 @@
 #include "common/desktop.h"
 #include "common/number_text.h"
 #include "common/widgets/controls.h"
+#include "common/widgets/field_undo.h"
+#include "common/widgets/menus.h"
 #include "common/widgets/recent_files.h"
 #include "transformer/field_help_panel.h"
 #include "transformer/load_curve_window.h"
@@ -25,9 +27,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 using common::name_control;
 using common::to_qt;
@@ -42,53 +47,22 @@ const QString approx_caption = QStringLiteral("Rectified DC (Approx)");
 const QString plus_minus_caption = QStringLiteral("Rectified DC Volts (+/-)");
 const QString data_error_title = QStringLiteral("Transformer Calculator Data Error");
 
-struct Row {
-    int field;
-    const char* caption_label;
+struct FrameRow {
+    Frame frame;
+    const char* name;
     const char* caption;
-    const char* unit_label; // nullptr when the row has no unit
-    const char* unit;
 };
 
-// Rows top to bottom, as on screen.
-const Row input_rows[] = {
-    { 1, "Label1", "Primary Resistance", "Label3", "Ohms" },
-    { 2, "Label2", "Secondary Resistance", "Label4", "Ohms" },
-    { 3, "Label5", "Secondary Volts (No Load)", "Label6", "Volts AC" },
-    { 4, "Label7", "Rated Voltage (Full Load)", "Label8", "Volts AC" },
-    { 7, "Label13", "Rated VA", nullptr, nullptr },
-    { 5, "Label9", "-3dB Frequency *", "Label10", "kHz" },
-    { 6, "Label11", "-3dB Load Resistance *", "Label12", "Ohms" },
-    { 8, "Label14", "Secondary Load Current", "Label15", "Amps DC" },
-    { 24, "Label47", "Equiv. Load Resistance", "Label49", "Ohms" },
-    { 9, "Label16", "Filter Cap Size", "Label17", "uF" },
-};
-
-const Row output_rows[] = {
-    { 10, "Label18", "Loaded Voltage", "Label19", "Volts RMS" },
-    { 11, "Label20", "Loaded Current", "Label21", "Amps RMS" },
-    { 12, "Label22", "Voltage Drop", "Label23", "Volts RMS" },
-    { 13, "Label24", "Regulation Factor", "Label25", "% (DC)" },
-    { 14, "Label26", "Nominal Regulation", "Label27", "%" },
-    { 15, "Label28", "Leakage Inductance", "Label29", "mH" },
-    { 16, "Label30", "Copper Loss", "Label31", "Watts" },
-    { 17, "Label32", "Short Circuit Prim. Amps", "Label33", "Amps RMS" },
-    { 22, "Label43", "Primary Current", "Label44", "Amps RMS" },
-    { 25, "Label50", "Secondary Current", "Label48", "Amps Peak" },
-    { 23, "Label45", "Power (at present load)", "Label46", "VA" },
-};
-
-const Row dc_rows[] = {
-    { 18, "Label34", "Rectified DC (Approx)", "Label35", "Peak Volts" },
-    { 19, "Label36", "At DC Load Current", "Label37", "Peak Amps" },
-    { 20, "Label38", "Ripple Voltage", "Label39", "Volts P-P" },
-    { 21, "Label40", "Duty Cycle", "Label41", "%" },
+const FrameRow frame_rows[] = {
+    { Frame::Inputs, "Frame1", "Input Parameters" },
+    { Frame::Outputs, "Frame2", "Output Parameters" },
+    { Frame::DcConditions, "Frame3", "DC Conditions" },
 };
 
 const char* const mains_settings[] = { "240V 50Hz", "230V 50Hz", "220V 50Hz", "120V 60Hz", "115V 60Hz" };
 
-// Fields the user types into; the others only show results.
-bool is_editable(int field) { return field <= 9 || field == 25; }
+// The place of a calculation input among FieldTexts' texts.
+size_t input_index(Field field) { return size_t(field_number(field) - 1); }
 
 QString picture(double value) { return to_qt(common::picture_text(value)); }
 QString general(double value) { return to_qt(common::general_text(value)); }
@@ -119,22 +93,23 @@ QGroupBox* make_frame(const char* name, const QString& caption)
 
 std::vector<ResultSection> MainWindow::shown_results() const
 {
-    auto section = [this](const char* frame, const auto& rows) {
-        ResultSection result {
-            to_text(common::caption_without_markers(findChild<QGroupBox*>(frame)->title())), {}
+    std::vector<ResultSection> sections;
+    for (const FrameRow& frame : frame_rows) {
+        ResultSection section {
+            to_text(common::caption_without_markers(findChild<QGroupBox*>(frame.name)->title())), {}
         };
-        for (const Row& row : rows) {
+        for (const FieldRow& row : field_table) {
+            if (row.frame != frame.frame)
+                continue;
             const QLabel* caption = findChild<QLabel*>(row.caption_label);
-            result.rows.push_back({ to_text(common::caption_without_markers(caption->text())),
-                to_text(m_text[row.field]->text()), row.unit ? row.unit : "" });
+            section.rows.push_back({ to_text(common::caption_without_markers(caption->text())),
+                to_text(field(row.field)->text()), row.unit ? row.unit : "" });
         }
-        return result;
-    };
-    std::vector<ResultSection> sections { section("Frame1", input_rows), section("Frame2", output_rows),
-        section("Frame3", dc_rows) };
+        sections.push_back(std::move(section));
+    }
     sections[0].rows.push_back(
         { to_text(common::caption_without_markers(findChild<QLabel*>("Label51")->text())),
-            to_text(m_combo1->currentText()), "" });
+            to_text(m_mains_field->currentText()), "" });
     return sections;
 }
 
@@ -153,11 +128,12 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName("Form1");
-    build_menus();
     build_layout();
+    build_undo();
+    build_menus();
     install_reading_marks();
-    m_label42->explain_controls(*this, [this] { m_links.show_test_circuits(); });
-    command2_click();
+    m_instructions->explain_controls(*this, [this] { m_links.show_test_circuits(); });
+    clear_fields();
     // Data files are saved in the folder the program starts in, unless the
     // user picks another; a save killed there may have left its hidden file.
     common::remove_stale_temporaries(common::to_text(QDir::currentPath()));
@@ -172,7 +148,7 @@ MainWindow::MainWindow(QWidget* parent)
         QResizeEvent resize(widget->size(), widget->size());
         QCoreApplication::sendEvent(widget, &resize);
     }
-    for (QWidget* widget = m_label42; widget != nullptr; widget = widget->parentWidget())
+    for (QWidget* widget = m_instructions; widget != nullptr; widget = widget->parentWidget())
         if (widget->layout() != nullptr)
             widget->layout()->invalidate();
     adjustSize();
@@ -181,53 +157,51 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::build_menus()
 {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName("file");
-    auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this, handler);
-        return item;
-    };
-    QAction* file_new = add(file, "file_new", tr("&New"), &MainWindow::file_new_click);
-    QAction* file_load
-        = add(file, "file_load", tr("&Load"), [this] { m_links.show_select_file(FileMode::Load); });
-    QAction* file_save
-        = add(file, "file_save", tr("&Save"), [this] { m_links.show_select_file(FileMode::Save); });
+    using common::add_item;
+    QMenu* file = common::add_menu(*menuBar(), QStringLiteral("file"), QStringLiteral("&File"));
+    // The same keys on every desktop, whatever its own bindings say.
+    add_item(*file, QStringLiteral("file_new"), QStringLiteral("&New"), this, &MainWindow::file_new_clicked,
+        QKeySequence(Qt::CTRL | Qt::Key_N));
+    add_item(
+        *file, QStringLiteral("file_load"), QStringLiteral("&Load"), this,
+        [this] { m_links.show_select_file(FileMode::Load); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add_item(
+        *file, QStringLiteral("file_save"), QStringLiteral("&Save"), this,
+        [this] { m_links.show_select_file(FileMode::Save); }, QKeySequence(Qt::CTRL | Qt::Key_S));
     m_recent = std::make_unique<common::RecentFiles>(
         *this, *file, [this](const QString& path) { open_data_file(path); });
-    add(file, "file_save_pdf", tr("Save &as PDF..."), &MainWindow::file_save_pdf_click);
+    add_item(*file, QStringLiteral("file_save_pdf"), QStringLiteral("Save &as PDF..."), this,
+        &MainWindow::file_save_pdf_clicked);
     // The circuit of the last supply simulation; the Supply Simulation window
     // holds it and offers the same item.
-    add(file, "file_export_netlist", tr("&Export Supply Netlist..."),
+    add_item(*file, QStringLiteral("file_export_netlist"), QStringLiteral("&Export Supply Netlist..."), this,
         [this] { show_supply_window()->export_netlist_clicked(); });
-    QAction* file_print = add(file, "file_print", tr("&Print"), &MainWindow::file_print_click);
-    QAction* file_exit = add(file, "file_exit", tr("E&xit"), &MainWindow::command3_click);
-    // The same keys on every desktop, whatever its own bindings say.
-    file_new->setShortcut(Qt::CTRL | Qt::Key_N);
-    file_load->setShortcut(Qt::CTRL | Qt::Key_O);
-    file_save->setShortcut(Qt::CTRL | Qt::Key_S);
-    file_print->setShortcut(Qt::CTRL | Qt::Key_P);
-    file_exit->setShortcut(Qt::CTRL | Qt::Key_Q);
+    add_item(*file, QStringLiteral("file_print"), QStringLiteral("&Print"), this,
+        &MainWindow::file_print_clicked, QKeySequence(Qt::CTRL | Qt::Key_P));
+    add_item(*file, QStringLiteral("file_exit"), QStringLiteral("E&xit"), this, &MainWindow::exit_clicked,
+        QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setObjectName("edit");
-    add(edit, "edit_copy_results", tr("&Copy Results"), &MainWindow::edit_copy_results_click);
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->setObjectName("view");
-    add(view, "view_load_curve", tr("&Load Curve..."), &MainWindow::view_load_curve_click);
-    add(view, "view_simulate_supply", tr("&Simulate Supply..."), [this] { show_supply_window(); });
+    QMenu* edit = common::add_menu(*menuBar(), QStringLiteral("edit"), QStringLiteral("&Edit"));
+    m_undo->add_actions(*edit);
+    edit->addSeparator();
+    add_item(*edit, QStringLiteral("edit_copy_results"), QStringLiteral("&Copy Results"), this,
+        &MainWindow::edit_copy_results_clicked);
+    QMenu* view = common::add_menu(*menuBar(), QStringLiteral("view"), QStringLiteral("&View"));
+    add_item(*view, QStringLiteral("view_load_curve"), QStringLiteral("&Load Curve..."), this,
+        &MainWindow::view_load_curve_clicked);
+    add_item(*view, QStringLiteral("view_simulate_supply"), QStringLiteral("&Simulate Supply..."), this,
+        [this] { show_supply_window(); });
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName("help");
-    QMenu* circuit = help->addMenu(tr("&Circuit"));
-    circuit->setObjectName("help_circuit");
-    circuit->menuAction()->setObjectName("help_circuit");
-    add(circuit, "help_circuit_equiv", tr("&Equivalent Circuit"),
+    QMenu* help = common::add_menu(*menuBar(), QStringLiteral("help"), QStringLiteral("&Help"));
+    QMenu* circuit = common::add_submenu(*help, QStringLiteral("help_circuit"), QStringLiteral("&Circuit"));
+    add_item(*circuit, QStringLiteral("help_circuit_equiv"), QStringLiteral("&Equivalent Circuit"), this,
         [this] { m_links.show_equivalent_circuit(); });
-    add(circuit, "help_circuit_test", tr("&Test Circuits"), [this] { m_links.show_test_circuits(); });
-    add(help, "help_help", tr("&Help"), [this] { m_links.show_help(); });
-    add(help, "help_about", tr("&About"), [this] { m_links.show_about(); });
+    add_item(*circuit, QStringLiteral("help_circuit_test"), QStringLiteral("&Test Circuits"), this,
+        [this] { m_links.show_test_circuits(); });
+    add_item(
+        *help, QStringLiteral("help_help"), QStringLiteral("&Help"), this, [this] { m_links.show_help(); });
+    add_item(*help, QStringLiteral("help_about"), QStringLiteral("&About"), this,
+        [this] { m_links.show_about(); });
 }
 
 SupplySimulationWindow* MainWindow::show_supply_window()
@@ -245,65 +219,65 @@ void MainWindow::build_layout()
     common::set_colours(*client, Qt::white, Qt::black);
     setCentralWidget(client);
 
-    auto add_rows = [this](QGroupBox* frame, auto& rows) {
+    std::map<Frame, QGroupBox*> frames;
+    std::map<Frame, QGridLayout*> grids;
+    for (const FrameRow& row : frame_rows) {
+        auto* frame = make_frame(row.name, QString::fromLatin1(row.caption));
         auto* grid = new QGridLayout(frame);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(4);
-        int r = 0;
-        for (const Row& row : rows) {
-            QLabel* caption = make_label(row.caption_label, row.caption, Qt::AlignRight);
-            auto* text = new QLineEdit;
-            name_control(text, QStringLiteral("Text%1").arg(row.field), row.caption);
-            text->setFixedWidth(80);
-            if (!is_editable(row.field)) {
-                // Out of the tab order, but a click lets the user scroll
-                // through a long value and copy it.
-                text->setReadOnly(true);
-                text->setFocusPolicy(Qt::ClickFocus);
-            }
-            m_text[row.field] = text;
-            // The caption labels its field, for a screen reader and for the
-            // instructions panel, which explains the caption of the field
-            // the keyboard reaches.
-            caption->setBuddy(text);
-            grid->addWidget(caption, r, 0);
-            grid->addWidget(text, r, 1);
-            if (row.unit_label)
-                grid->addWidget(make_label(row.unit_label, row.unit, Qt::AlignLeft), r, 2);
-            if (row.field == 18)
-                m_label34 = caption;
-            ++r;
-        }
         grid->setColumnStretch(0, 1);
         grid->setColumnMinimumWidth(2, 70);
-        return grid;
-    };
+        frames[row.frame] = frame;
+        grids[row.frame] = grid;
+    }
+    std::map<Frame, int> next_row;
+    for (const FieldRow& row : field_table) {
+        QGridLayout* grid = grids.at(row.frame);
+        const int r = next_row[row.frame]++;
+        QLabel* caption = make_label(row.caption_label, QString::fromLatin1(row.caption), Qt::AlignRight);
+        auto* text = new QLineEdit;
+        name_control(
+            text, QStringLiteral("Text%1").arg(field_number(row.field)), QString::fromLatin1(row.caption));
+        text->setFixedWidth(80);
+        if (!row.typed) {
+            // Out of the tab order, but a click lets the user scroll
+            // through a long value and copy it.
+            text->setReadOnly(true);
+            text->setFocusPolicy(Qt::ClickFocus);
+        }
+        m_fields[size_t(field_number(row.field))] = text;
+        // The caption labels its field, for a screen reader and for the
+        // instructions panel, which explains the caption of the field
+        // the keyboard reaches.
+        caption->setBuddy(text);
+        grid->addWidget(caption, r, 0);
+        grid->addWidget(text, r, 1);
+        if (row.unit_label)
+            grid->addWidget(make_label(row.unit_label, QString::fromLatin1(row.unit), Qt::AlignLeft), r, 2);
+        if (row.field == Field::RectifiedDc)
+            m_rectified_caption = caption;
+    }
 
-    QGroupBox* frame1 = make_frame("Frame1", tr("Input Parameters"));
-    QGridLayout* inputs = add_rows(frame1, input_rows);
-    QLabel* label51 = make_label("Label51", tr("Mains Voltage && Freq."), Qt::AlignLeft);
-    m_combo1 = new QComboBox;
-    name_control(m_combo1, "Combo1", label51->text());
-    m_combo1->setEditable(true);
-    m_combo1->setInsertPolicy(QComboBox::NoInsert);
-    m_combo1->setCompleter(nullptr); // the text is what was typed, never completed to an entry
+    QGridLayout* inputs = grids.at(Frame::Inputs);
+    QLabel* mains_caption = make_label("Label51", QStringLiteral("Mains Voltage && Freq."), Qt::AlignLeft);
+    m_mains_field = new QComboBox;
+    name_control(m_mains_field, "Combo1", mains_caption->text());
+    m_mains_field->setEditable(true);
+    m_mains_field->setInsertPolicy(QComboBox::NoInsert);
+    m_mains_field->setCompleter(nullptr); // the text is what was typed, never completed to an entry
     for (const char* setting : mains_settings)
-        m_combo1->addItem(setting);
-    m_combo1->setCurrentText(mains_settings[0]);
-    label51->setBuddy(m_combo1); // shows "&&" as a single "&"
+        m_mains_field->addItem(setting);
+    m_mains_field->setCurrentText(mains_settings[0]);
+    mains_caption->setBuddy(m_mains_field); // shows "&&" as a single "&"
     const int last = inputs->rowCount();
-    inputs->addWidget(label51, last, 0, 1, 1);
-    inputs->addWidget(m_combo1, last, 1, 1, 2);
+    inputs->addWidget(mains_caption, last, 0, 1, 1);
+    inputs->addWidget(m_mains_field, last, 1, 1, 2);
 
-    QGroupBox* frame2 = make_frame("Frame2", tr("Output Parameters"));
-    add_rows(frame2, output_rows);
-    QGroupBox* frame3 = make_frame("Frame3", tr("DC Conditions"));
-    add_rows(frame3, dc_rows);
-
-    QGroupBox* frame4 = make_frame("Frame4", tr("Instructions && Comments"));
-    m_label42 = new FieldHelpPanel;
-    auto* instructions = new QVBoxLayout(frame4);
-    instructions->addWidget(m_label42);
+    QGroupBox* instructions_frame = make_frame("Frame4", QStringLiteral("Instructions && Comments"));
+    m_instructions = new FieldHelpPanel;
+    auto* instructions = new QVBoxLayout(instructions_frame);
+    instructions->addWidget(m_instructions);
 
     auto make_button = [this](const char* name, const QString& caption, void (MainWindow::*handler)()) {
         auto* button = new QPushButton(caption);
@@ -314,31 +288,33 @@ void MainWindow::build_layout()
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
-    QPushButton* command1 = make_button("Command1", tr("&Calculate"), &MainWindow::command1_click);
-    QPushButton* command4 = make_button("Command4", tr("&Reset"), &MainWindow::command4_click);
-    QPushButton* command2 = make_button("Command2", tr("Clear &All"), &MainWindow::command2_click);
-    QPushButton* command3 = make_button("Command3", tr("E&xit"), &MainWindow::command3_click);
-    command1->setDefault(true);
+    QPushButton* calculate
+        = make_button("Command1", QStringLiteral("&Calculate"), &MainWindow::calculate_clicked);
+    QPushButton* reset = make_button("Command4", QStringLiteral("&Reset"), &MainWindow::reset_clicked);
+    QPushButton* clear_all
+        = make_button("Command2", QStringLiteral("Clear &All"), &MainWindow::clear_all_clicked);
+    QPushButton* exit = make_button("Command3", QStringLiteral("E&xit"), &MainWindow::exit_clicked);
+    calculate->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : { command1, command4, command2, command3 })
+    for (QPushButton* button : { calculate, reset, clear_all, exit })
         buttons->addWidget(button);
 
-    auto* line2 = new QFrame;
-    line2->setObjectName("Line2");
-    line2->setFrameShape(QFrame::HLine);
-    line2->setFrameShadow(QFrame::Plain);
-    line2->setLineWidth(1);
-    line2->setFixedHeight(3);
-    QPalette line_colour = line2->palette();
+    auto* line = new QFrame;
+    line->setObjectName("Line2");
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    line->setFixedHeight(3);
+    QPalette line_colour = line->palette();
     line_colour.setColor(QPalette::WindowText, Qt::darkGray);
-    line2->setPalette(line_colour);
+    line->setPalette(line_colour);
 
     auto* columns = new QGridLayout;
     columns->setSpacing(8);
-    columns->addWidget(frame1, 0, 0);
-    columns->addWidget(frame4, 1, 0, 2, 1);
-    columns->addWidget(frame2, 0, 1);
-    columns->addWidget(frame3, 1, 1);
+    columns->addWidget(frames.at(Frame::Inputs), 0, 0);
+    columns->addWidget(instructions_frame, 1, 0, 2, 1);
+    columns->addWidget(frames.at(Frame::Outputs), 0, 1);
+    columns->addWidget(frames.at(Frame::DcConditions), 1, 1);
     columns->addLayout(buttons, 2, 1);
     columns->setRowStretch(1, 1);
     columns->setColumnStretch(0, 1);
@@ -346,85 +322,157 @@ void MainWindow::build_layout()
     auto* outer = new QVBoxLayout(client);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(line2);
+    outer->addWidget(line);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(columns);
     outer->addLayout(body);
 
-    // Leaving Text7 fills in Text6 before the user reaches it; leaving Text8
-    // fills in Text24.
-    QWidget* order[] = { m_text[1], m_text[2], m_text[3], m_text[4], m_text[7], m_text[5], m_text[6],
-        m_text[8], m_text[9], command1, command2, command3, command4, m_text[25], m_combo1 };
-    for (size_t i = 1; i < std::size(order); ++i)
+    // The inputs in the order of the screen (leaving Text7 fills in Text6
+    // before the user reaches it; leaving Text8 fills in Text24), the
+    // buttons, then the result the user may type into, and the mains.
+    std::vector<QWidget*> order;
+    for (const FieldRow& row : field_table)
+        if (is_calculation_input(row))
+            order.push_back(field(row.field));
+    order.insert(order.end(), { calculate, clear_all, exit, reset });
+    for (const FieldRow& row : field_table)
+        if (row.typed && !is_calculation_input(row))
+            order.push_back(field(row.field));
+    order.push_back(m_mains_field);
+    for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    for (int n : { 4, 7, 8 })
-        m_text[n]->installEventFilter(this);
-    common::on_event(m_text[18], QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
-    common::on_event(m_label34, QEvent::MouseButtonDblClick, [this] { text18_dbl_click(); });
+    for (Field left : { Field::RatedVolts, Field::RatedVa, Field::LoadCurrent })
+        field(left)->installEventFilter(this);
+    common::on_event(
+        field(Field::RectifiedDc), QEvent::MouseButtonDblClick, [this] { rectified_dc_double_clicked(); });
+    common::on_event(
+        m_rectified_caption, QEvent::MouseButtonDblClick, [this] { rectified_dc_double_clicked(); });
+}
+
+// Every field, and beside them the mains, the caption of Text18 and the red
+// marks: what the program writes there, a step at a time.
+void MainWindow::build_undo()
+{
+    std::vector<QLineEdit*> fields;
+    for (const FieldRow& row : field_table)
+        fields.push_back(field(row.field));
+    common::FieldUndo::Extra extra;
+    extra.read = [this] {
+        m_recorded_mains = m_mains_field->currentText();
+        QStringList red;
+        for (Field marked : m_red_fields)
+            red << QString::number(field_number(marked));
+        const common::ByteText line = mains();
+        return QStringList { QString::fromLatin1(line.bytes().data(), qsizetype(line.bytes().size())),
+            m_rectified_caption->text(), red.join(u' ') };
+    };
+    extra.write = [this](const QStringList& state) {
+        if (m_mains_field->currentText() == m_recorded_mains) {
+            set_mains(common::ByteText::from_bytes(state.at(0).toLatin1().toStdString()));
+            m_recorded_mains = m_mains_field->currentText();
+        }
+        set_rectified_caption(state.at(1));
+        const QStringList red = state.at(2).split(u' ', Qt::SkipEmptyParts);
+        for (const FieldRow& row : field_table)
+            if (row.warning != Warning::None)
+                set_warning(row.field, red.contains(QString::number(field_number(row.field))));
+    };
+    m_undo = new common::FieldUndo(this, std::move(fields), std::move(extra));
+    // The record holds the full-load voltage as Text4 was last left; a step
+    // undone or redone puts it back as a loaded file does.
+    // The values put back read from their start, as the program shows them.
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, [this] {
+        if (m_recording)
+            return;
+        rated_volts_left();
+        for (const FieldRow& row : field_table)
+            if (!field(row.field)->hasFocus())
+                field(row.field)->setCursorPosition(0);
+    });
+}
+
+void MainWindow::record_change(const QString& what, const std::function<void()>& change)
+{
+    if (m_recording || m_undo == nullptr) {
+        change();
+        return;
+    }
+    QScopedValueRollback recording(m_recording, true);
+    m_undo->record(what, change);
 }
 
 MainWindow::~MainWindow()
 {
+    // The stack empties itself as it ends, after this window has.
+    QObject::disconnect(&m_undo->stack(), nullptr, this, nullptr);
     delete m_load_curve_window.data();
     delete m_supply_window.data();
 }
 
-QString MainWindow::text(int number) const { return m_text[number]->text(); }
+QString MainWindow::text(int number) const { return m_fields.at(size_t(number))->text(); }
 
-void MainWindow::show_text(int number, const QString& text) { show_value(m_text[number], text); }
+void MainWindow::show_text(int number, const QString& text) { show_value(m_fields.at(size_t(number)), text); }
 
 void MainWindow::set_mains(common::ByteText line)
 {
     m_mains_line = std::move(line);
-    m_combo1->setCurrentText(to_qt(m_mains_line.shown()));
+    m_mains_field->setCurrentText(to_qt(m_mains_line.shown()));
 }
 
-common::ByteText MainWindow::mains() const { return m_mains_line.edited(to_text(m_combo1->currentText())); }
+common::ByteText MainWindow::mains() const
+{
+    return m_mains_line.edited(to_text(m_mains_field->currentText()));
+}
 
 void MainWindow::set_title_suffix(const QString& suffix) { setWindowTitle(window_title() + " - " + suffix); }
 
-void MainWindow::set_red(QLineEdit* field, bool red)
+void MainWindow::set_warning(Field which, bool red)
 {
+    QLineEdit* text = field(which);
     // Red is not the only cue: the warning is also in the tooltip and the
     // accessible description, for those who cannot tell red apart.
-    const QString cue = field == m_text[21] ? tr("duty cycle below 100%: not recommended for a linear supply")
-                                            : tr("over temperature: copper loss above VA/10");
+    const QString cue = field_row(which).warning == Warning::DutyCycle
+        ? QStringLiteral("duty cycle below 100%: not recommended for a linear supply")
+        : QStringLiteral("over temperature: copper loss above VA/10");
     if (red) {
-        QPalette palette = field->palette();
+        QPalette palette = text->palette();
         palette.setColor(QPalette::Base, QColor(255, 0, 0));
         palette.setColor(QPalette::Text, Qt::black);
-        field->setPalette(palette);
+        text->setPalette(palette);
+        m_red_fields.insert(which);
     } else {
         // Back to the window colour, whatever it is now or becomes later.
-        field->setPalette(QPalette());
+        text->setPalette(QPalette());
+        m_red_fields.erase(which);
     }
-    field->setToolTip(red ? cue : QString());
-    field->setAccessibleDescription(red ? cue : QString());
+    text->setToolTip(red ? cue : QString());
+    text->setAccessibleDescription(red ? cue : QString());
 }
 
-void MainWindow::command1_click()
+void MainWindow::calculate_clicked()
 {
     FieldTexts fields;
     Cycle cycle;
-    {
+    record_change(QStringLiteral("Calculate"), [&] {
         common::BusyPointer busy;
-        set_label34(approx_caption);
-        for (int n = 1; n <= 9; ++n)
-            fields.text[size_t(n - 1)] = to_text(m_text[n]->text());
-        fields.mains = to_text(m_combo1->currentText());
+        set_rectified_caption(approx_caption);
+        for (const FieldRow& row : field_table)
+            if (is_calculation_input(row))
+                fields.text[input_index(row.field)] = to_text(field(row.field)->text());
+        fields.mains = to_text(m_mains_field->currentText());
         m_curve_base = CurveBase { m_model, fields };
         cycle = run_calculation_cycle(m_model, fields);
         for (size_t i = 0; i < cycle.runs.size(); ++i) {
             if (i > 0) {
-                show_value(m_text[1], to_qt(cycle.raised_primary_text));
-                show_value(m_text[2], to_qt(cycle.raised_secondary_text));
+                show_value(field(Field::PrimaryResistance), to_qt(cycle.raised_primary_text));
+                show_value(field(Field::SecondaryResistance), to_qt(cycle.raised_secondary_text));
             }
             show_calculation(cycle.runs[i]);
         }
         refresh_load_curve();
-    }
+    });
     const Calculation& last = cycle.last();
     if (!last.ok()) {
         common::show_message(this, to_qt(last.message), data_error_title, common::MessageButtons::Ok,
@@ -438,99 +486,81 @@ void MainWindow::command1_click()
     }
 }
 
-// Writes the results of the steps the calculation completed, in their order.
+// Writes what the steps the calculation completed show, field by field as
+// the table says, and the warnings of the steps that decide them.
 void MainWindow::show_calculation(const Calculation& calc)
 {
-    const Model& m = calc.model;
     const int done = calc.completed_step;
-    if (done >= 2) {
-        if (calc.default_corner_load)
-            show_value(m_text[6], picture(m.corner_load_ohms));
-        if (calc.default_corner_khz)
-            show_value(m_text[5], QStringLiteral("5"));
-    }
-    if (done >= 3)
-        show_value(m_text[24], picture(m.equiv_load_ohms));
-    if (done >= 4) {
-        show_value(m_text[10], picture(m.loaded_volts));
-        show_value(m_text[11], picture(m.loaded_amps));
-        show_value(m_text[12], picture(m.volts_drop));
-        show_value(m_text[13], picture(m.regulation_pct));
-        show_value(m_text[14], picture(m.nominal_reg_pct));
-        show_value(m_text[15], picture(m.leakage_mh));
-        show_value(m_text[16], picture(m.copper_watts));
-    }
-    if (done >= 5) {
-        if (calc.overheated) {
-            for (int n : { 16, 1, 2 })
-                set_red(m_text[n], true);
-        } else {
-            set_red(m_text[16], false);
-        }
-        show_value(m_text[17], picture(m.short_circuit_amps));
-    }
-    if (done >= 6) {
-        show_value(m_text[22], picture(m.primary_amps));
-        show_value(m_text[23], picture(m.load_va));
-    }
-    if (done >= 7)
-        show_value(m_text[25], picture(calc.peak_amps));
-    if (done >= 8)
-        show_value(m_text[13], picture(m.regulation_pct));
-    if (done >= 9) {
-        set_red(m_text[21], calc.duty_limited);
-        show_value(m_text[18], picture(m.dc_volts));
-        show_value(m_text[19], picture(m.dc_amps));
-        show_value(m_text[20], picture(m.ripple_volts));
-        show_value(m_text[21], picture(m.duty_pct));
+    for (const FieldRow& row : field_table)
+        if (row.shown != nullptr && row.step <= done)
+            if (auto text = row.shown(calc))
+                show_value(field(row.field), to_qt(*text));
+    for (const FieldRow& row : field_table) {
+        if (row.warning == Warning::None || warning_step(row.warning) > done)
+            continue;
+        // A mark on a typed field stays until Reset or Clear All: the
+        // raised resistances are still in it.
+        const bool red = warning_raised(row.warning, calc);
+        if (red || !row.typed)
+            set_warning(row.field, red);
     }
 }
 
-void MainWindow::command2_click()
+void MainWindow::clear_fields()
 {
-    for (int n = 1; n <= 25; ++n)
-        m_text[n]->clear();
+    for (QLineEdit* text : m_fields)
+        if (text != nullptr)
+            text->clear();
     m_model.overheat_state = OverheatState::None;
-    for (int n : { 16, 1, 2 })
-        set_red(m_text[n], false);
-    set_label34(approx_caption);
-    m_label42->setText(default_instructions());
+    for (const FieldRow& row : field_table)
+        if (row.warning == Warning::OverTemperature)
+            set_warning(row.field, false);
+    set_rectified_caption(approx_caption);
+    m_instructions->setText(default_instructions());
     setWindowTitle(window_title());
     // The curve drawn was that of the fields just cleared.
     m_curve_base.reset();
     refresh_load_curve();
 }
 
-void MainWindow::command3_click() { common::end_program(); }
-
-void MainWindow::file_new_click()
+void MainWindow::clear_all_clicked()
 {
-    command2_click();
-    set_mains(common::ByteText(mains_settings[0]));
-    m_text[1]->setFocus();
+    record_change(QStringLiteral("Clear All"), [this] { clear_fields(); });
+}
+
+void MainWindow::exit_clicked() { common::end_program(); }
+
+void MainWindow::file_new_clicked()
+{
+    record_change(QStringLiteral("New"), [this] {
+        clear_fields();
+        set_mains(common::ByteText(mains_settings[0]));
+    });
+    field(Field::PrimaryResistance)->setFocus();
 }
 
 common::FieldTexts MainWindow::typed_fields() const
 {
     common::FieldTexts texts;
-    for (int n = 1; n <= data_field_count; ++n)
-        texts.emplace_back(m_text[n]->objectName(), m_text[n]->text());
-    texts.emplace_back(m_combo1->objectName(), m_combo1->currentText());
+    for (const FieldRow& row : field_table)
+        if (is_calculation_input(row))
+            texts.emplace_back(field(row.field)->objectName(), field(row.field)->text());
+    texts.emplace_back(m_mains_field->objectName(), m_mains_field->currentText());
     return texts;
 }
 
 void MainWindow::restore_fields(const common::FieldTexts& texts)
 {
     for (const auto& [name, text] : texts) {
-        if (name == m_combo1->objectName())
+        if (name == m_mains_field->objectName())
             set_mains(common::ByteText(to_text(text)));
-        for (int n = 1; n <= data_field_count; ++n)
-            if (name == m_text[n]->objectName())
-                show_value(m_text[n], text);
+        for (const FieldRow& row : field_table)
+            if (is_calculation_input(row) && name == field(row.field)->objectName())
+                show_value(field(row.field), text);
     }
     // As after a load: the record follows the restored rated voltage and load current.
-    text4_lost_focus();
-    text8_lost_focus();
+    rated_volts_left();
+    load_current_left();
 }
 
 QStringList MainWindow::recent_files() const { return m_recent->files(); }
@@ -541,62 +571,70 @@ bool MainWindow::open_data_file(const QString& path) { return m_links.open_data_
 
 void MainWindow::remember_file(const QString& path) { m_recent->add(path); }
 
-void MainWindow::command4_click()
+void MainWindow::reset_clicked()
 {
-    // Nothing saved yet gives empty fields.
-    m_model.primary_ohms = m_model.saved_primary_ohms.value_or(0);
-    m_model.secondary_ohms = m_model.saved_secondary_ohms.value_or(0);
-    show_value(m_text[1], to_qt(common::general_text(m_model.saved_primary_ohms)));
-    show_value(m_text[2], to_qt(common::general_text(m_model.saved_secondary_ohms)));
-    for (int n : { 16, 1, 2 })
-        set_red(m_text[n], false);
+    record_change(QStringLiteral("Reset"), [this] {
+        // Nothing saved yet gives empty fields.
+        m_model.primary_ohms = m_model.saved_primary_ohms.value_or(0);
+        m_model.secondary_ohms = m_model.saved_secondary_ohms.value_or(0);
+        show_value(field(Field::PrimaryResistance), to_qt(common::general_text(m_model.saved_primary_ohms)));
+        show_value(
+            field(Field::SecondaryResistance), to_qt(common::general_text(m_model.saved_secondary_ohms)));
+        for (const FieldRow& row : field_table)
+            if (row.warning == Warning::OverTemperature)
+                set_warning(row.field, false);
+    });
 }
 
 // Text18 is named by the caption beside it, so a screen reader says which of
 // the two values the field holds.
-void MainWindow::set_label34(const QString& caption)
+void MainWindow::set_rectified_caption(const QString& caption)
 {
-    m_label34->setText(caption);
-    m_text[18]->setAccessibleName(caption);
+    m_rectified_caption->setText(caption);
+    field(Field::RectifiedDc)->setAccessibleName(caption);
 }
 
-void MainWindow::text18_dbl_click()
+void MainWindow::rectified_dc_double_clicked()
 {
-    const bool halving = m_label34->text() == approx_caption;
-    const double value = number(m_text[18]);
+    QLineEdit* dc = field(Field::RectifiedDc);
+    const bool halving = m_rectified_caption->text() == approx_caption;
+    const double value = number(dc);
     const double next = halving ? value / 2 : value * 2;
     if (!std::isfinite(next))
         return; // no number to show: the display stays as it is
-    set_label34(halving ? plus_minus_caption : approx_caption);
-    show_value(m_text[18], general(next));
+    record_change(
+        halving ? QStringLiteral("Halve Rectified DC") : QStringLiteral("Double Rectified DC"), [&] {
+            set_rectified_caption(halving ? plus_minus_caption : approx_caption);
+            show_value(dc, general(next));
+        });
 }
 
-void MainWindow::text4_lost_focus() { m_model.full_load_volts = number(m_text[4]); }
+void MainWindow::rated_volts_left() { m_model.full_load_volts = number(field(Field::RatedVolts)); }
 
-void MainWindow::text7_lost_focus()
+void MainWindow::rated_va_left()
 {
-    m_model.no_load_volts = number(m_text[3]);
-    m_model.rated_va = number(m_text[7]);
+    m_model.no_load_volts = number(field(Field::NoLoadVolts));
+    m_model.rated_va = number(field(Field::RatedVa));
     if (m_model.no_load_volts == 0 || m_model.rated_va == 0)
         return;
     const auto ohms = recommended_corner_load(m_model.no_load_volts, m_model.rated_va);
     if (!ohms)
         return; // no number to show: what the user typed stays
     m_model.corner_load_ohms = *ohms;
-    show_value(m_text[6], picture(*ohms));
+    show_value(field(Field::CornerLoad), picture(*ohms));
 }
 
-bool MainWindow::text8_lost_focus()
+bool MainWindow::load_current_left()
 {
-    m_model.load_amps = number(m_text[8]);
+    m_model.load_amps = number(field(Field::LoadCurrent));
     const auto ohms = equivalent_load(m_model.full_load_volts, m_model.load_amps);
     if (!ohms) {
         // A current of 0 gives no resistance: an empty field, never a stale one.
-        m_text[24]->clear();
+        field(Field::EquivalentLoad)->clear();
         return false;
     }
     m_model.equiv_load_ohms = *ohms;
-    show_value(m_text[24], picture(*ohms));
+    show_value(field(Field::EquivalentLoad), picture(*ohms));
     return true;
 }
 
@@ -613,10 +651,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        command1_click();
+        calculate_clicked();
         return;
     case Qt::Key_Escape:
-        command2_click();
+        clear_all_clicked();
         return;
     default:
         QMainWindow::keyPressEvent(event);
@@ -626,16 +664,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A field loses the focus when the user moves to another control, not
-    // when another window or a popup takes it for a while.
+    // when another window or a popup takes it for a while. What leaving a
+    // field writes into another is a step of its own for Undo.
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_text[4])
-                text4_lost_focus();
-            else if (watched == m_text[7])
-                text7_lost_focus();
-            else if (watched == m_text[8])
-                text8_lost_focus();
+            if (watched == field(Field::RatedVolts))
+                rated_volts_left();
+            else if (watched == field(Field::RatedVa))
+                record_change(QStringLiteral("Recommended Load Resistance"), [this] { rated_va_left(); });
+            else if (watched == field(Field::LoadCurrent))
+                record_change(QStringLiteral("Equivalent Load Resistance"), [this] { load_current_left(); });
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,13 +1,15 @@
 // Form1: the main window of the transformer calculator: the input fields, the
 // results of the model, the instructions area, the buttons and the menus.
-// It reads its fields, runs the model and writes the results back; the other
-// windows it opens are kept by LinkedWindows, and the instructions area is a
+// It reads its fields, runs the model and writes the results back, as the
+// field table says, each change one step for Edit > Undo; the other windows
+// it opens are kept by LinkedWindows, and the instructions area is a
 // FieldHelpPanel.
 #pragma once
 
 #include "common/byte_text.h"
 #include "common/session_memory.h"
 #include "common/widgets/report.h"
+#include "transformer/field_table.h"
 #include "transformer/linked_windows.h"
 #include "transformer/model.h"
 #include "transformer/results_text.h"
@@ -15,8 +17,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -25,6 +30,7 @@ class QLabel;
 class QLineEdit;
 
 namespace common {
+class FieldUndo;
 class RecentFiles;
 }
 
@@ -53,7 +59,6 @@ public:
     bool open_data_file(const QString& path);
     // A data file was loaded or saved.
     void remember_file(const QString& path);
-    void file_new_click();
 
     static QString window_title(); // "Vandra Transformer Calculator"
     static QString default_instructions(); // the text Label42 starts with
@@ -70,20 +75,25 @@ public:
     void set_mains(common::ByteText line);
     common::ByteText mains() const;
 
+    // Runs `change`, which writes into the fields, as one step that Edit >
+    // Undo reverts; a change made while another is recorded joins that one.
+    void record_change(const QString& what, const std::function<void()>& change);
+
     // The model record the fields feed.
     Model& model() { return m_model; }
     const Model& model() const { return m_model; }
 
     // The handlers, also run by the data-file loader and by tests. A loaded
     // file refreshes Text24 as leaving Text4 and then Text8 does.
-    void command1_click(); // Calculate
-    void command2_click(); // Clear All
-    void command3_click(); // Exit
-    void command4_click(); // Reset
-    void file_print_click();
-    void file_save_pdf_click();
-    void edit_copy_results_click();
-    void view_load_curve_click();
+    void calculate_clicked();
+    void clear_all_clicked(); // also Esc
+    void exit_clicked();
+    void reset_clicked();
+    void file_new_clicked();
+    void file_print_clicked();
+    void file_save_pdf_clicked();
+    void edit_copy_results_clicked();
+    void view_load_curve_clicked();
     // The inputs and results as shown, and the load curve of the last
     // Calculate where the model gives one, as a report dated when.
     common::Report report(const common::DateTime& when) const;
@@ -92,12 +102,12 @@ public:
     bool save_pdf(const QString& path);
     // Prints the report where the print dialog (dialog, when given) says.
     bool print_report(const common::PrintDialog& dialog = {});
-    void text18_dbl_click(); // also Label34
-    void text4_lost_focus();
-    void text7_lost_focus();
+    void rectified_dc_double_clicked(); // Text18 or its caption
+    void rated_volts_left();
+    void rated_va_left();
     // Refreshes Text24 from the stored full-load voltage and Text8; false,
     // with Text24 emptied, when the load current gives no resistance (0).
-    bool text8_lost_focus();
+    bool load_current_left();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,12 +115,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void set_red(QLineEdit* field, bool red);
-    void set_label34(const QString& caption);
+    QLineEdit* field(Field which) const { return m_fields[size_t(field_number(which))]; }
+    void set_warning(Field which, bool red);
+    void set_rectified_caption(const QString& caption);
+    void clear_fields();
     void show_calculation(const Calculation& calc);
     void build_menus();
     SupplySimulationWindow* show_supply_window(); // View > Simulate Supply...
     void build_layout();
+    void build_undo();
     // The captions, texts and units of every row, frame by frame, as shown.
     std::vector<ResultSection> shown_results() const;
 
@@ -118,7 +131,7 @@ private:
     // number, and the field to fill after a failed calculation.
     void refresh_load_curve();
     void install_reading_marks();
-    void mark_reading(int field);
+    void mark_reading(Field which);
     void focus_field_to_fill(const FieldTexts& fields, const Calculation& failed);
 
     Model m_model;
@@ -132,14 +145,21 @@ private:
     std::optional<CurveBase> m_curve_base;
     QPointer<LoadCurveWindow> m_load_curve_window;
     QPointer<SupplySimulationWindow> m_supply_window;
-    QAction* m_reading_mark[10] {}; // Text1 to Text9 at their numbers
     LinkedWindows m_links { *this };
     std::unique_ptr<common::RecentFiles> m_recent;
 
-    QLineEdit* m_text[26] {}; // Text1 to Text25 at their numbers
-    QComboBox* m_combo1 { nullptr };
-    QLabel* m_label34 { nullptr };
-    FieldHelpPanel* m_label42 { nullptr };
+    // Text1 to Text25 at their numbers, as the field table names them.
+    std::array<QLineEdit*, field_table.size() + 1> m_fields {};
+    std::array<QAction*, field_table.size() + 1> m_reading_marks {}; // on the calculation's inputs
+    std::set<Field> m_red_fields;
+    QComboBox* m_mains_field { nullptr };
+    QLabel* m_rectified_caption { nullptr };
+    FieldHelpPanel* m_instructions { nullptr };
+    common::FieldUndo* m_undo { nullptr };
+    bool m_recording { false };
+    // The mains text as the last recorded step left it: Undo and Redo put
+    // back the mains only while the user has not typed another since.
+    QString m_recorded_mains;
 };
 
 } // namespace transformer

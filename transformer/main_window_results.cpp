@@ -28,7 +28,7 @@ using common::to_text;
 
 namespace transformer {
 
-void MainWindow::view_load_curve_click()
+void MainWindow::view_load_curve_clicked()
 {
     const bool opening = !m_load_curve_window;
     common::show_window(m_load_curve_window, [this] {
@@ -53,7 +53,7 @@ void MainWindow::refresh_load_curve()
     m_load_curve_window->calculate(m_curve_base->model, m_curve_base->fields);
 }
 
-void MainWindow::edit_copy_results_click()
+void MainWindow::edit_copy_results_clicked()
 {
     QApplication::clipboard()->setText(to_qt(results_text(to_text(windowTitle()), shown_results())));
 }
@@ -85,7 +85,7 @@ common::Report MainWindow::report(const common::DateTime& when) const
     return report;
 }
 
-void MainWindow::file_save_pdf_click()
+void MainWindow::file_save_pdf_clicked()
 {
     const QString path = common::choose_save_path(this,
         { QStringLiteral("Save as PDF"), QDir::current().filePath(QStringLiteral("transformer.pdf")),
@@ -108,7 +108,7 @@ bool MainWindow::save_pdf(const QString& path)
     return false;
 }
 
-void MainWindow::file_print_click() { print_report(); }
+void MainWindow::file_print_clicked() { print_report(); }
 
 bool MainWindow::print_report(const common::PrintDialog& dialog)
 {
@@ -118,23 +118,29 @@ bool MainWindow::print_report(const common::PrintDialog& dialog)
 void MainWindow::install_reading_marks()
 {
     const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (int n = 1; n <= 9; ++n) {
-        m_reading_mark[n] = m_text[n]->addAction(mark, QLineEdit::TrailingPosition);
-        m_reading_mark[n]->setObjectName(QStringLiteral("Text%1_reading").arg(n));
-        connect(m_text[n], &QLineEdit::textChanged, this, [this, n] { mark_reading(n); });
-        mark_reading(n);
+    for (const FieldRow& row : field_table) {
+        if (!is_calculation_input(row))
+            continue;
+        QLineEdit* text = field(row.field);
+        QAction*& reading_mark = m_reading_marks[size_t(field_number(row.field))];
+        reading_mark = text->addAction(mark, QLineEdit::TrailingPosition);
+        reading_mark->setObjectName(text->objectName() + QStringLiteral("_reading"));
+        connect(text, &QLineEdit::textChanged, this, [this, which = row.field] { mark_reading(which); });
+        mark_reading(row.field);
     }
 }
 
 // The model reads only the number at the start of a field; a field that
 // holds more says so, and which number was read.
-void MainWindow::mark_reading(int field)
+void MainWindow::mark_reading(Field which)
 {
-    const QString note = to_qt(reading_note(to_text(m_text[field]->text())));
-    m_reading_mark[field]->setVisible(!note.isEmpty());
-    m_reading_mark[field]->setToolTip(note);
-    m_text[field]->setToolTip(note);
-    m_text[field]->setAccessibleDescription(note);
+    QLineEdit* text = field(which);
+    QAction* reading_mark = m_reading_marks[size_t(field_number(which))];
+    const QString note = to_qt(reading_note(to_text(text->text())));
+    reading_mark->setVisible(!note.isEmpty());
+    reading_mark->setToolTip(note);
+    text->setToolTip(note);
+    text->setAccessibleDescription(note);
 }
 
 void MainWindow::focus_field_to_fill(const FieldTexts& fields, const Calculation& failed)
@@ -143,11 +149,11 @@ void MainWindow::focus_field_to_fill(const FieldTexts& fields, const Calculation
     if (!field)
         return;
     if (field->is_mains()) {
-        m_combo1->setFocus(Qt::OtherFocusReason);
-        m_combo1->lineEdit()->selectAll();
+        m_mains_field->setFocus(Qt::OtherFocusReason);
+        m_mains_field->lineEdit()->selectAll();
         return;
     }
-    QLineEdit* text = m_text[field->text_number];
+    QLineEdit* text = m_fields.at(size_t(field->text_number));
     text->setFocus(Qt::OtherFocusReason);
     text->selectAll();
 }

@@ -320,6 +320,20 @@ Calculation calculate_transformer(Model& model, const Inputs& inputs, Reach reac
     return calc;
 }
 
+std::optional<std::string> default_corner_load_text(const Calculation& calc)
+{
+    if (!calc.default_corner_load)
+        return std::nullopt;
+    return common::picture_text(calc.model.corner_load_ohms);
+}
+
+std::optional<std::string> default_corner_frequency_text(const Calculation& calc)
+{
+    if (!calc.default_corner_khz)
+        return std::nullopt;
+    return common::general_text(calc.model.corner_khz);
+}
+
 Inputs read_inputs(const FieldTexts& fields)
 {
     auto number = [&](int index) { return common::lenient_number(fields.text[size_t(index)]); };
@@ -357,10 +371,10 @@ Cycle run_calculation_cycle(Model& model, FieldTexts& fields, Reach first_run)
         // What the window writes into the optional fields is what a re-run
         // reads back: the default R3 rounded to two decimals.
         if (calc.completed_step >= 2) {
-            if (calc.default_corner_load)
-                fields.text[5] = common::picture_text(calc.model.corner_load_ohms);
-            if (calc.default_corner_khz)
-                fields.text[4].assign(1, '5');
+            if (auto text = default_corner_load_text(calc))
+                fields.text[5] = *text;
+            if (auto text = default_corner_frequency_text(calc))
+                fields.text[4] = *text;
         }
         cycle.runs.push_back(calc);
         if (!calc.ok())

@@ -128,6 +128,12 @@ enum class Reach { AllSteps, TemperatureTest };
 // found it.
 Calculation calculate_transformer(Model& model, const Inputs& inputs, Reach reach = Reach::AllSteps);
 
+// The texts step 2 puts into the optional fields it found blank: R3 rounded
+// as the window shows it and f3 as "5", which a re-run reads back; nothing
+// for a field it left alone.
+std::optional<std::string> default_corner_load_text(const Calculation& calc);
+std::optional<std::string> default_corner_frequency_text(const Calculation& calc);
+
 // The texts of the input fields the calculation reads: Text1 to Text9 (index
 // 0 to 8) and the mains setting.
 struct FieldTexts {

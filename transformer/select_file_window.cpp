@@ -35,52 +35,52 @@ SelectFileWindow::SelectFileWindow(
     setWindowTitle(QStringLiteral("Select File"));
     setModal(true);
 
-    m_drive1 = new QComboBox(this);
-    common::name_control(m_drive1, QStringLiteral("Drive1"), QStringLiteral("Drives"));
-    m_dir1 = new QListWidget(this);
-    common::name_control(m_dir1, QStringLiteral("Dir1"), QStringLiteral("Folders"));
-    m_file1 = new QListWidget(this);
-    common::name_control(m_file1, QStringLiteral("File1"), QStringLiteral("Files"));
-    m_text1 = common::make_field(this, QStringLiteral("Text1"), QStringLiteral("File name"));
-    m_do_it = common::make_button(this, QStringLiteral("do_it"), QStringLiteral("&Ok"));
-    m_do_it->setDefault(true);
-    m_command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
-    m_command1->setAutoDefault(false);
+    m_drives = new QComboBox(this);
+    common::name_control(m_drives, QStringLiteral("Drive1"), QStringLiteral("Drives"));
+    m_folders = new QListWidget(this);
+    common::name_control(m_folders, QStringLiteral("Dir1"), QStringLiteral("Folders"));
+    m_files = new QListWidget(this);
+    common::name_control(m_files, QStringLiteral("File1"), QStringLiteral("Files"));
+    m_file_name = common::make_field(this, QStringLiteral("Text1"), QStringLiteral("File name"));
+    m_ok = common::make_button(this, QStringLiteral("do_it"), QStringLiteral("&Ok"));
+    m_ok->setDefault(true);
+    m_cancel = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
+    m_cancel->setAutoDefault(false);
 
-    connect(m_drive1, &QComboBox::activated, this,
-        [this](int index) { change_folder(m_drive1->itemData(index, path_role).toString()); });
-    connect(m_dir1, &QListWidget::itemActivated, this,
+    connect(m_drives, &QComboBox::activated, this,
+        [this](int index) { change_folder(m_drives->itemData(index, path_role).toString()); });
+    connect(m_folders, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { change_folder(item->data(path_role).toString()); });
-    connect(m_file1, &QListWidget::itemSelectionChanged, this, [this] { file1_click(); });
-    connect(m_file1, &QListWidget::itemDoubleClicked, this, [this] { file1_dbl_click(); });
-    connect(m_do_it, &QPushButton::clicked, this, [this] { do_it_click(); });
-    connect(m_command1, &QPushButton::clicked, this, [this] { command1_click(); });
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { file_selected(); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { file_double_clicked(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { ok_clicked(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel_clicked(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_command1);
-    buttons->addWidget(m_do_it);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_ok);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_drive1, 0, 0);
-    layout->addWidget(m_dir1, 1, 0, 3, 1);
-    layout->addWidget(m_file1, 0, 1, 2, 1);
-    layout->addWidget(m_text1, 2, 1);
+    layout->addWidget(m_drives, 0, 0);
+    layout->addWidget(m_folders, 1, 0, 3, 1);
+    layout->addWidget(m_files, 0, 1, 2, 1);
+    layout->addWidget(m_file_name, 2, 1);
     layout->addLayout(buttons, 3, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
 
-    setTabOrder(m_dir1, m_file1);
-    setTabOrder(m_file1, m_do_it);
-    setTabOrder(m_do_it, m_drive1);
-    setTabOrder(m_drive1, m_text1);
-    setTabOrder(m_text1, m_command1);
+    setTabOrder(m_folders, m_files);
+    setTabOrder(m_files, m_ok);
+    setTabOrder(m_ok, m_drives);
+    setTabOrder(m_drives, m_file_name);
+    setTabOrder(m_file_name, m_cancel);
 
-    common::open_folders_on_enter(m_dir1, [this] {
-        if (QListWidgetItem* item = m_dir1->currentItem())
+    common::open_folders_on_enter(m_folders, [this] {
+        if (QListWidgetItem* item = m_folders->currentItem())
             change_folder(item->data(path_role).toString());
     });
-    m_file1->installEventFilter(this);
+    m_files->installEventFilter(this);
     fill_drives();
     fill_folders();
     fill_files();
@@ -94,9 +94,9 @@ bool SelectFileWindow::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     // Before anything is chosen the list shows its focus frame on the first
     // file; the first arrow key picks that file rather than the one after it.
-    if (watched == m_file1 && (key == Qt::Key_Down || key == Qt::Key_Up)
-        && m_file1->selectedItems().isEmpty()) {
-        if (QListWidgetItem* item = m_file1->currentItem()) {
+    if (watched == m_files && (key == Qt::Key_Down || key == Qt::Key_Up)
+        && m_files->selectedItems().isEmpty()) {
+        if (QListWidgetItem* item = m_files->currentItem()) {
             item->setSelected(true);
             return true;
         }
@@ -104,7 +104,7 @@ bool SelectFileWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool SelectFileWindow::Exist(const QString& FName) { return data_file_exists(common::to_text(FName)); }
+bool SelectFileWindow::exists(const QString& path) { return data_file_exists(common::to_text(path)); }
 
 void SelectFileWindow::change_folder(const QString& folder)
 {
@@ -121,16 +121,16 @@ void SelectFileWindow::change_folder(const QString& folder)
 void SelectFileWindow::fill_drives()
 {
     const QStringList roots = common::drive_roots();
-    m_drive1->clear();
+    m_drives->clear();
     for (const QString& root : roots)
-        m_drive1->addItem(root, root);
-    m_drive1->setCurrentIndex(std::max(0, int(roots.indexOf(common::drive_of(m_folder)))));
+        m_drives->addItem(root, root);
+    m_drives->setCurrentIndex(std::max(0, int(roots.indexOf(common::drive_of(m_folder)))));
 }
 
 // The folder's ancestors from the root down, the folder itself, then its subfolders.
 void SelectFileWindow::fill_folders()
 {
-    m_dir1->clear();
+    m_folders->clear();
     const QStringList chain = common::folders_down_to(m_folder);
     QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -139,53 +139,53 @@ void SelectFileWindow::fill_folders()
         QString name = QFileInfo(path).fileName();
         auto* item = new QListWidgetItem(open, QString(depth * 2, u' ') + (name.isEmpty() ? path : name));
         item->setData(path_role, path);
-        m_dir1->addItem(item);
+        m_folders->addItem(item);
         ++depth;
     }
-    m_dir1->setCurrentRow(m_dir1->count() - 1);
+    m_folders->setCurrentRow(m_folders->count() - 1);
     for (const QString& child : common::subfolders(m_folder)) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, u' ') + child);
         item->setData(path_role, QDir(m_folder).filePath(child));
-        m_dir1->addItem(item);
+        m_folders->addItem(item);
     }
 }
 
 void SelectFileWindow::fill_files()
 {
-    m_file1->clear();
+    m_files->clear();
     QDir dir(m_folder);
     dir.setNameFilters({ QStringLiteral("*.tra") });
     dir.setFilter(QDir::Files | QDir::CaseSensitive);
     dir.setSorting(QDir::Name);
-    m_file1->addItems(dir.entryList());
+    m_files->addItems(dir.entryList());
 }
 
-void SelectFileWindow::file1_click()
+void SelectFileWindow::file_selected()
 {
-    const auto selected = m_file1->selectedItems();
+    const auto selected = m_files->selectedItems();
     if (!selected.isEmpty())
-        m_text1->setText(selected.front()->text());
+        m_file_name->setText(selected.front()->text());
 }
 
-void SelectFileWindow::file1_dbl_click()
+void SelectFileWindow::file_double_clicked()
 {
-    file1_click();
-    do_it_click();
+    file_selected();
+    ok_clicked();
 }
 
-void SelectFileWindow::command1_click() { close(); }
+void SelectFileWindow::cancel_clicked() { close(); }
 
-void SelectFileWindow::do_it_click()
+void SelectFileWindow::ok_clicked()
 {
-    if (m_text1->text().isEmpty())
+    if (m_file_name->text().isEmpty())
         return;
-    std::string name = data_file_name(common::to_text(m_text1->text()));
+    std::string name = data_file_name(common::to_text(m_file_name->text()));
     // A bare name belongs to the folder shown; a name with a folder is used as typed.
     std::string path
         = name.find('/') == std::string::npos ? common::join_path(common::to_text(m_folder), name) : name;
 
     if (m_mode == FileMode::Save) {
-        if (Exist(common::to_qt(path))
+        if (exists(common::to_qt(path))
             && common::show_message(this,
                    QStringLiteral("File %1 exists.  Overwrite?").arg(common::to_qt(name)),
                    QStringLiteral("Vandra Transformer"), common::MessageButtons::YesNo)
@@ -208,17 +208,24 @@ void SelectFileWindow::do_it_click()
 std::optional<std::string> load_data_into(
     DataFileFields& fields, const std::string& path, const std::string& name)
 {
-    const LoadedData loaded = load_data_file(path);
-    for (size_t i = 0; i < loaded.fields.size(); ++i)
-        fields.set_input_text(int(i), loaded.fields[i]);
-    if (!loaded.ok())
-        return loaded.message;
-    fields.set_mains_text(*loaded.mains);
-    if (!fields.refresh_equivalent_load())
-        return std::string(data_file_error);
-    fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
-    fields.remember_file(path);
-    return std::nullopt;
+    std::optional<std::string> failure;
+    fields.as_one_step(QStringLiteral("Load ") + common::to_qt(name), [&] {
+        const LoadedData loaded = load_data_file(path);
+        for (size_t i = 0; i < loaded.fields.size(); ++i)
+            fields.set_input_text(int(i), loaded.fields[i]);
+        if (!loaded.ok()) {
+            failure = loaded.message;
+            return;
+        }
+        fields.set_mains_text(*loaded.mains);
+        if (!fields.refresh_equivalent_load()) {
+            failure = std::string(data_file_error);
+            return;
+        }
+        fields.set_caption(QStringLiteral("Vandra Transformer Calculator - ") + common::to_qt(name));
+        fields.remember_file(path);
+    });
+    return failure;
 }
 
 void SelectFileWindow::fail(const std::string& message)

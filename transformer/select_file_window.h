@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
     virtual void set_caption(const QString& caption) = 0;
     // A file was loaded or saved, at path: for File > Recent.
     virtual void remember_file(const std::string&) { }
+    // Runs `change`, a load into the fields, as one step for Edit > Undo.
+    virtual void as_one_step(const QString&, const std::function<void()>& change) { change(); }
 };
 
 // Loads the data file at path into fields as Do It does, setting the caption
@@ -48,16 +51,16 @@ public:
     SelectFileWindow(DataFileFields& fields, const FileMode& mode,
         const QString& folder = QDir::currentPath(), QWidget* parent = nullptr);
 
-    // True when the file FName can be opened for reading.
-    static bool Exist(const QString& FName);
+    // True when the file at path can be opened for reading.
+    static bool exists(const QString& path);
 
     QString folder() const { return m_folder; }
     void change_folder(const QString& folder);
 
-    void do_it_click();
-    void command1_click();
-    void file1_click();
-    void file1_dbl_click();
+    void ok_clicked();
+    void cancel_clicked();
+    void file_selected();
+    void file_double_clicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,12 +74,12 @@ private:
     DataFileFields& m_fields;
     const FileMode& m_mode;
     QString m_folder;
-    QComboBox* m_drive1 { nullptr };
-    QListWidget* m_dir1 { nullptr };
-    QListWidget* m_file1 { nullptr };
-    QLineEdit* m_text1 { nullptr };
-    QPushButton* m_do_it { nullptr };
-    QPushButton* m_command1 { nullptr };
+    QComboBox* m_drives { nullptr };
+    QListWidget* m_folders { nullptr };
+    QListWidget* m_files { nullptr };
+    QLineEdit* m_file_name { nullptr };
+    QPushButton* m_ok { nullptr };
+    QPushButton* m_cancel { nullptr };
 };
 
 } // namespace transformer

@@ -3,6 +3,7 @@
 #include "common/desktop.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "common/widgets/menus.h"
 #include "transformer/ngspice_runner.h"
 
 #include <QChart>
@@ -73,14 +74,10 @@ SupplySimulationWindow::SupplySimulationWindow(
     setWindowTitle(title());
 
     auto* menus = new QMenuBar(this);
-    QMenu* file = menus->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("file"));
-    QAction* export_item = file->addAction(QStringLiteral("&Export Supply Netlist..."));
-    export_item->setObjectName(QStringLiteral("file_export_netlist"));
-    connect(export_item, &QAction::triggered, this, &SupplySimulationWindow::export_netlist_clicked);
-    QAction* close_item = file->addAction(QStringLiteral("&Close"));
-    close_item->setObjectName(QStringLiteral("file_close"));
-    connect(close_item, &QAction::triggered, this, &QWidget::close);
+    QMenu* file = common::add_menu(*menus, QStringLiteral("file"), QStringLiteral("&File"));
+    common::add_item(*file, QStringLiteral("file_export_netlist"),
+        QStringLiteral("&Export Supply Netlist..."), this, &SupplySimulationWindow::export_netlist_clicked);
+    common::add_item(*file, QStringLiteral("file_close"), QStringLiteral("&Close"), this, &QWidget::close);
 
     const auto field = [](const char* name, const QString& caption, const QString& text) {
         auto* edit = new QLineEdit(text);

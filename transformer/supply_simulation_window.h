@@ -1,6 +1,6 @@
-// The Supply Simulation window: the transformer of the main window's last
-// Calculate, with its bridge and reservoir capacitor, run as a transient in
-// the circuit simulator beside the quick model. It reads its own few fields,
+// supply_simulation: the Supply Simulation window: the transformer of the
+// main window's last Calculate, with its bridge and reservoir capacitor, run
+// as a transient in the circuit simulator beside the quick model. It reads its own few fields,
 // runs simulate_supply on a worker thread (with progress and Cancel), and
 // shows the plot of the last two mains cycles, the table of figures and the
 // headroom check; File > Export Supply Netlist... saves the circuit it ran.

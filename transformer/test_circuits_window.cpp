@@ -166,24 +166,24 @@ TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
         common::on_keyboard_focus(spot, [this, &help] { hot_spot_mouse_move(help); });
     }
 
-    m_label19 = new QLabel(QStringLiteral("Place the Mouse Cursor Over the Point of Interest"), this);
-    m_label19->setObjectName(QStringLiteral("Label19"));
-    QFont bold = m_label19->font();
+    m_heading = new QLabel(QStringLiteral("Place the Mouse Cursor Over the Point of Interest"), this);
+    m_heading->setObjectName(QStringLiteral("Label19"));
+    QFont bold = m_heading->font();
     bold.setBold(true);
-    m_label19->setFont(bold);
-    m_label20 = new QLabel(
+    m_heading->setFont(bold);
+    m_description = new QLabel(
         QStringLiteral(
             "Place the mouse cursor over any section of the above diagrams, and detailed information about the component, settings and measurements will be shown."),
         this);
-    m_label20->setObjectName(QStringLiteral("Label20"));
-    m_label20->setWordWrap(true);
-    m_label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label20->setMinimumHeight(m_label20->fontMetrics().lineSpacing() * 11);
+    m_description->setObjectName(QStringLiteral("Label20"));
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setMinimumHeight(m_description->fontMetrics().lineSpacing() * 11);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignHCenter);
-    layout->addWidget(m_label19);
-    layout->addWidget(m_label20, 1);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_description, 1);
     close_on_escape(this);
     add_close_button(this, layout);
     setFixedWidth(480);
@@ -191,8 +191,8 @@ TestCircuitsWindow::TestCircuitsWindow(QWidget* parent)
 
 void TestCircuitsWindow::hot_spot_mouse_move(const TestCircuitHelp& help)
 {
-    m_label19->setText(QString::fromUtf8(help.heading));
-    m_label20->setText(description(help));
+    m_heading->setText(QString::fromUtf8(help.heading));
+    m_description->setText(description(help));
 }
 
 } // namespace transformer

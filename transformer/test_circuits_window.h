@@ -29,8 +29,8 @@ public:
 private:
     void hot_spot_mouse_move(const TestCircuitHelp& help);
 
-    QLabel* m_label19 { nullptr };
-    QLabel* m_label20 { nullptr };
+    QLabel* m_heading { nullptr };
+    QLabel* m_description { nullptr };
 };
 
 } // namespace transformer

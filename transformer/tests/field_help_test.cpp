@@ -132,7 +132,7 @@ TEST_F(FieldHelpTest, ThePanelKeepsItsTextUntilAnotherListedControlIsCrossed)
     hover("Label34");
     const QString dc = panel();
     EXPECT_TRUE(dc.endsWith("\r\n\r\nThis is reset with each new calculation!"));
-    m_window.text18_dbl_click(); // the caption changes, the text does not
+    m_window.rectified_dc_double_clicked(); // the caption changes, the text does not
     hover("Label34");
     EXPECT_EQ(panel(), dc);
     for (const char* nothing : { "Label35", "Text18", "Frame3", "Label3", "Text1", "Combo1" }) {

@@ -46,7 +46,7 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-class Form1Test : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -101,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
+TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndOrder)
 {
     EXPECT_EQ(m_window.windowTitle(), "Vandra Transformer Calculator");
     const std::pair<const char*, const char*> frames[]
@@ -161,7 +161,7 @@ TEST_F(Form1Test, ControlsCarryTheirNamesCaptionsAndOrder)
     common::test_support::save_snapshot(m_window, "transformer_form1_start");
 }
 
-TEST_F(Form1Test, FirstWorkedExample)
+TEST_F(MainWindowTest, FirstWorkedExample)
 {
     enter_first_example();
     calculate();
@@ -179,7 +179,7 @@ TEST_F(Form1Test, FirstWorkedExample)
     common::test_support::save_snapshot(m_window, "transformer_form1_first_example");
 }
 
-TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
+TEST_F(MainWindowTest, SecondWorkedExampleWarnsOnceAndResetRestores)
 {
     enter_second_example();
     QTest::keyClick(text(9), Qt::Key_Return);
@@ -212,7 +212,7 @@ TEST_F(Form1Test, SecondWorkedExampleWarnsOnceAndResetRestores)
     EXPECT_EQ(m_messages.count(), 1u);
 }
 
-TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
+TEST_F(MainWindowTest, FailuresShowTheCompletedStepsOnly)
 {
     // The fields each step writes; Text13 is written again at step 8.
     const std::vector<std::vector<int>> step_fields = { {}, {}, {}, { 24 }, { 10, 11, 12, 13, 14, 15, 16 },
@@ -273,7 +273,7 @@ TEST_F(Form1Test, FailuresShowTheCompletedStepsOnly)
     }
 }
 
-TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
+TEST_F(MainWindowTest, AnUnmatchedMainsTextReusesTheLastMatch)
 {
     enter({ "2", "0.5", "55", "50", "", "", "300", "3", "10000" }, "120V 60Hz");
     calculate();
@@ -291,7 +291,7 @@ TEST_F(Form1Test, AnUnmatchedMainsTextReusesTheLastMatch)
     EXPECT_EQ(combo1()->currentText(), "120") << "typing is not completed to an entry";
 }
 
-TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
+TEST_F(MainWindowTest, PlusMinusDisplayHalvesAndDoubles)
 {
     enter_first_example();
     calculate();
@@ -327,7 +327,7 @@ TEST_F(Form1Test, PlusMinusDisplayHalvesAndDoubles)
     EXPECT_EQ(shown(18), "1E+308");
 }
 
-TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
+TEST_F(MainWindowTest, ClearAllKeepsTheMainsAndTheDutyColour)
 {
     enter_second_example();
     calculate();
@@ -352,7 +352,7 @@ TEST_F(Form1Test, ClearAllKeepsTheMainsAndTheDutyColour)
     EXPECT_EQ(m_window.windowTitle(), "Vandra Transformer Calculator");
 }
 
-TEST_F(Form1Test, OverTemperatureColoursAndReset)
+TEST_F(MainWindowTest, OverTemperatureColoursAndReset)
 {
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
     EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "nothing saved yet";
@@ -369,7 +369,7 @@ TEST_F(Form1Test, OverTemperatureColoursAndReset)
     EXPECT_EQ(shown(1), "24");
 }
 
-TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
+TEST_F(MainWindowTest, LeavingFieldsRefreshesTheirDependents)
 {
     // Leaving Text8 before any full-load voltage is stored gives 0.00.
     type(8, "3");
@@ -416,14 +416,14 @@ TEST_F(Form1Test, LeavingFieldsRefreshesTheirDependents)
     // The data-file loader refreshes Text24 through the same handlers.
     text(4)->setText("50");
     text(8)->setText("3");
-    m_window.text4_lost_focus();
-    EXPECT_TRUE(m_window.text8_lost_focus());
+    m_window.rated_volts_left();
+    EXPECT_TRUE(m_window.load_current_left());
     EXPECT_EQ(shown(24), "12.04");
 }
 
 // A value too long for its field shows its leading digits, and a click into
 // the read-only field lets the user move through the rest.
-TEST_F(Form1Test, ALongValueShowsItsStartAndCanBeScrolled)
+TEST_F(MainWindowTest, ALongValueShowsItsStartAndCanBeScrolled)
 {
     type(4, "5e6");
     text(4)->setFocus();
@@ -448,7 +448,7 @@ TEST_F(Form1Test, ALongValueShowsItsStartAndCanBeScrolled)
     EXPECT_EQ(shown(24), "12.04");
 }
 
-TEST_F(Form1Test, KeysAndButtons)
+TEST_F(MainWindowTest, KeysAndButtons)
 {
     enter_first_example();
     QTest::keyClick(combo1()->lineEdit(), Qt::Key_Return);
@@ -472,7 +472,7 @@ TEST_F(Form1Test, KeysAndButtons)
     EXPECT_FALSE(m_window.isVisible()) << "Exit closes every window";
 }
 
-TEST_F(Form1Test, MenusBetweenFileAndHelpAndTheStandardShortcuts)
+TEST_F(MainWindowTest, MenusBetweenFileAndHelpAndTheStandardShortcuts)
 {
     QStringList menus;
     for (QAction* menu : m_window.menuBar()->actions())
@@ -505,7 +505,7 @@ TEST_F(Form1Test, MenusBetweenFileAndHelpAndTheStandardShortcuts)
     EXPECT_EQ(print.count(), 1);
 }
 
-TEST_F(Form1Test, CopyResultsPutsEveryRowOnTheClipboard)
+TEST_F(MainWindowTest, CopyResultsPutsEveryRowOnTheClipboard)
 {
     enter_first_example();
     calculate();
@@ -541,7 +541,7 @@ TEST_F(Form1Test, CopyResultsPutsEveryRowOnTheClipboard)
     EXPECT_TRUE(QApplication::clipboard()->text().contains("Rectified DC Volts (+/-)\t29.99\tPeak Volts"));
 }
 
-TEST_F(Form1Test, SaveAsPdfWritesTheReportOrSaysItCannot)
+TEST_F(MainWindowTest, SaveAsPdfWritesTheReportOrSaysItCannot)
 {
     QTemporaryDir dir;
     enter_first_example();
@@ -581,7 +581,7 @@ TEST_F(Form1Test, SaveAsPdfWritesTheReportOrSaysItCannot)
 // A save killed between naming its hidden file and renaming it leaves a
 // full-size file behind; the program clears it when it starts in the folder
 // its data files go to, leaving other names, links and held files alone.
-TEST(Form1Start, ClearsStaleSaveFilesInTheFolderItStartsIn)
+TEST(MainWindowStart, ClearsStaleSaveFilesInTheFolderItStartsIn)
 {
     common::test_support::TemporaryFolder folder;
     folder.write(".vandra-save-Ab12Cd", std::string(4096, 'x'));
@@ -606,7 +606,7 @@ TEST(Form1Start, ClearsStaleSaveFilesInTheFolderItStartsIn)
 
 // File, Save as PDF adds ".pdf" before it asks whether to replace a file:
 // "notes" typed into the dialog asks about notes.pdf, and No keeps it.
-TEST_F(Form1Test, SaveAsPdfAsksBeforeReplacingTheFileTheSuffixNames)
+TEST_F(MainWindowTest, SaveAsPdfAsksBeforeReplacingTheFileTheSuffixNames)
 {
     QTemporaryDir dir;
     const QString existing = dir.filePath("notes.pdf");
@@ -634,7 +634,7 @@ TEST_F(Form1Test, SaveAsPdfAsksBeforeReplacingTheFileTheSuffixNames)
     EXPECT_EQ(old.readAll(), "kept");
 }
 
-TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
+TEST_F(MainWindowTest, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
 {
     struct Row {
         int field;
@@ -669,7 +669,7 @@ TEST_F(Form1Test, AFieldNotWhollyANumberIsMarkedWithWhatWasRead)
     common::test_support::save_snapshot(m_window, "transformer_form1_marked_field");
 }
 
-TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
+TEST_F(MainWindowTest, AFailedCalculationFocusesAndSelectsTheFieldToFill)
 {
     struct Row {
         const char* name;
@@ -706,7 +706,7 @@ TEST_F(Form1Test, AFailedCalculationFocusesAndSelectsTheFieldToFill)
     }
 }
 
-TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
+TEST_F(MainWindowTest, TheLoadCurveFollowsEachCalculate)
 {
     // The curve window is a top-level window of its own, not a child.
     auto find_curve_window = [] {
@@ -787,4 +787,146 @@ TEST_F(Form1Test, TheLoadCurveFollowsEachCalculate)
     // Closing the main window closes the curve too.
     m_window.close();
     EXPECT_FALSE(curve_window->isVisible());
+}
+
+// Edit > Undo takes back each change the program wrote into the fields, one
+// step at a time, with the red marks and the Rectified DC caption; Redo
+// makes it again.
+TEST_F(MainWindowTest, UndoAndRedoTakeBackWhatTheProgramWrote)
+{
+    QMenu* edit = m_window.findChild<QMenu*>("edit");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_GE(edit->actions().size(), 3);
+    EXPECT_EQ(edit->actions()[0], item("edit_undo"));
+    EXPECT_EQ(edit->actions()[1], item("edit_redo"));
+    EXPECT_FALSE(item("edit_undo")->isEnabled()) << "nothing to undo at start";
+    auto undo = [&] { item("edit_undo")->trigger(); };
+    auto redo = [&] { item("edit_redo")->trigger(); };
+
+    enter_first_example();
+    calculate();
+    ASSERT_EQ(shown(18), "59.98");
+    EXPECT_EQ(item("edit_undo")->text(), "&Undo Calculate");
+    undo();
+    for (int number : { 5, 6, 10, 13, 17, 18, 21, 24, 25 })
+        EXPECT_TRUE(shown(number).isEmpty()) << "Text" << number;
+    EXPECT_EQ(shown(9), "10000") << "the inputs stay as typed";
+    redo();
+    EXPECT_EQ(shown(18), "59.98");
+    EXPECT_EQ(shown(6), "10.08");
+    EXPECT_EQ(shown(5), "5");
+
+    // The over-temperature re-run: the raised resistances and the red marks go back together.
+    enter_second_example();
+    calculate();
+    ASSERT_TRUE(red(1) && red(16) && red(21));
+    undo();
+    EXPECT_EQ(shown(1), "20");
+    EXPECT_EQ(shown(2), "1.5");
+    EXPECT_EQ(shown(18), "59.98") << "the first example's results are back";
+    for (int number : { 1, 2, 16, 21 })
+        EXPECT_FALSE(red(number)) << "Text" << number;
+    redo();
+    EXPECT_EQ(shown(1), "24");
+    for (int number : { 1, 2, 16, 21 })
+        EXPECT_TRUE(red(number)) << "Text" << number;
+
+    // Reset, the halved display and Clear All are steps of their own.
+    button("Command4")->click();
+    ASSERT_EQ(shown(1), "20");
+    undo();
+    EXPECT_EQ(shown(1), "24");
+    EXPECT_TRUE(red(1));
+    double_click(text(18));
+    ASSERT_EQ(shown(18), "3.77");
+    undo();
+    EXPECT_EQ(shown(18), "7.54");
+    EXPECT_EQ(label("Label34")->text(), "Rectified DC (Approx)");
+    EXPECT_EQ(text(18)->accessibleName(), "Rectified DC (Approx)");
+    QTest::keyClick(text(3), Qt::Key_Escape);
+    ASSERT_TRUE(shown(3).isEmpty());
+    EXPECT_EQ(item("edit_undo")->text(), "&Undo Clear All");
+    undo();
+    EXPECT_EQ(shown(3), "18");
+    EXPECT_EQ(shown(16), "7.50");
+    EXPECT_TRUE(red(16));
+
+    // File > New also puts back the mains setting it replaced.
+    ASSERT_EQ(combo1()->currentText(), "230V 50Hz");
+    item("file_new")->trigger();
+    ASSERT_EQ(combo1()->currentText(), "240V 50Hz");
+    undo();
+    EXPECT_EQ(combo1()->currentText(), "230V 50Hz");
+    EXPECT_EQ(shown(4), "15");
+    EXPECT_EQ(m_messages.count(), 1u) << "only the over-temperature warning";
+}
+
+// What the user typed after a step stays when the step is undone or redone,
+// in a field and in the mains box.
+TEST_F(MainWindowTest, UndoKeepsWhatTheUserTypedSince)
+{
+    enter_second_example();
+    item("file_new")->trigger();
+    ASSERT_EQ(combo1()->currentText(), "240V 50Hz");
+    type(1, "7");
+    select_mains("120V 60Hz");
+    item("edit_undo")->trigger();
+    EXPECT_EQ(shown(1), "7");
+    EXPECT_EQ(shown(2), "1.5");
+    EXPECT_EQ(combo1()->currentText(), "120V 60Hz");
+    item("edit_redo")->trigger();
+    EXPECT_EQ(shown(1), "7");
+    EXPECT_TRUE(shown(2).isEmpty());
+    EXPECT_EQ(combo1()->currentText(), "120V 60Hz");
+}
+
+// A loaded file is one step, and leaving a field that fills another is one;
+// the record follows the fields put back, as it follows a loaded file.
+TEST_F(MainWindowTest, ALoadAndAFilledFieldAreStepsToo)
+{
+    common::test_support::TemporaryFolder folder;
+    folder.write(
+        "first.tra", "first.tra\r\n8\r\n0.5\r\n55\r\n50\r\n\r\n\r\n300\r\n3\r\n10000\r\n120V 60Hz\r\n");
+    ASSERT_TRUE(m_window.open_data_file(QString::fromStdString(folder.file("first.tra"))));
+    ASSERT_EQ(shown(24), "12.04");
+    EXPECT_EQ(item("edit_undo")->text(), "&Undo Load first.tra");
+    item("edit_undo")->trigger();
+    for (int number : { 1, 4, 8, 9, 24 })
+        EXPECT_TRUE(shown(number).isEmpty()) << "Text" << number;
+    EXPECT_EQ(combo1()->currentText(), "240V 50Hz");
+    // No rated voltage is in the fields any more: the load current alone gives 0.
+    type(8, "3");
+    text(8)->setFocus();
+    QTest::keyClick(text(8), Qt::Key_Tab);
+    EXPECT_EQ(shown(24), "0.00");
+    item("edit_undo")->trigger();
+    EXPECT_TRUE(shown(24).isEmpty()) << "leaving Text8 filled Text24: a step";
+    EXPECT_EQ(shown(8), "3");
+    item("edit_redo")->trigger();
+    EXPECT_EQ(shown(24), "0.00");
+    EXPECT_EQ(m_messages.count(), 0u);
+}
+
+// Ctrl+Z and Ctrl+Y reach Undo and Redo from any control; in a field with
+// typing of its own, Ctrl+Z first undoes that typing.
+TEST_F(MainWindowTest, UndoAndRedoKeys)
+{
+    enter_first_example();
+    calculate();
+    ASSERT_EQ(shown(18), "59.98");
+    button("Command1")->setFocus();
+    QTest::keyClick(button("Command1"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(shown(18).isEmpty());
+    QTest::keyClick(button("Command1"), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(shown(18), "59.98");
+    QTest::keyClick(button("Command1"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(18), "59.98") << "nothing left to redo";
+
+    text(9)->setFocus();
+    QTest::keyClick(text(9), Qt::Key_End);
+    QTest::keyClick(text(9), Qt::Key_0);
+    ASSERT_EQ(shown(9), "100000");
+    QTest::keyClick(text(9), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(shown(9), "100000") << "the field's own typing first";
+    EXPECT_EQ(shown(18), "59.98") << "the calculation stays";
 }

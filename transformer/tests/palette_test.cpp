@@ -21,7 +21,7 @@ namespace {
 const QString overheat_cue = "over temperature: copper loss above VA/10";
 const QString duty_cue = "duty cycle below 100%: not recommended for a linear supply";
 
-class TransformerColours : public testing::Test {
+class PaletteTest : public testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale::c()); }
 
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransformerColours, EveryWindowReadsUnderEachPalette)
+TEST_F(PaletteTest, EveryWindowReadsUnderEachPalette)
 {
     for (Theme theme : every_theme) {
         ThemeScene scene(theme);
@@ -71,7 +71,7 @@ TEST_F(TransformerColours, EveryWindowReadsUnderEachPalette)
     }
 }
 
-TEST_F(TransformerColours, RedFieldsSayWhyInWordsToo)
+TEST_F(PaletteTest, RedFieldsSayWhyInWordsToo)
 {
     transformer::MainWindow window;
     window.show();

@@ -21,7 +21,7 @@ using common::test_support::TemporaryFolder;
 
 namespace {
 
-class TransformerSession : public ::testing::Test {
+class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale::c()); }
 
@@ -66,7 +66,7 @@ ProgramRun run_transformer(const QStringList& arguments, const QString& config_h
 
 } // namespace
 
-TEST_F(TransformerSession, TheInputsComeBackButNotTheResultsAndFreshOrNewStartEmpty)
+TEST_F(SessionTest, TheInputsComeBackButNotTheResultsAndFreshOrNewStartEmpty)
 {
     const QString settings = QString::fromStdString(m_folder.file("transformer.conf"));
     {
@@ -76,7 +76,7 @@ TEST_F(TransformerSession, TheInputsComeBackButNotTheResultsAndFreshOrNewStartEm
         const char* typed[9] = { "8", "0.5", "55", "50", "", "", "300", "3", "10000" };
         for (int n = 1; n <= 9; ++n)
             field(window, n)->setText(typed[n - 1]);
-        window.command1_click();
+        window.calculate_clicked();
         ASSERT_EQ(field(window, 18)->text(), "59.98");
         mains(window)->setCurrentText("120V 60Hz");
         ASSERT_TRUE(memory.keep(window, &window));
@@ -92,7 +92,7 @@ TEST_F(TransformerSession, TheInputsComeBackButNotTheResultsAndFreshOrNewStartEm
             EXPECT_TRUE(field(window, n)->text().isEmpty()) << n;
         // The equivalent load follows the restored voltage and current, as after a load.
         EXPECT_EQ(field(window, 24)->text(), "12.04");
-        window.file_new_click();
+        window.file_new_clicked();
         for (int n = 1; n <= 25; ++n)
             EXPECT_TRUE(field(window, n)->text().isEmpty()) << n;
         EXPECT_EQ(mains(window)->currentText(), "240V 50Hz");
@@ -112,7 +112,7 @@ TEST_F(TransformerSession, TheInputsComeBackButNotTheResultsAndFreshOrNewStartEm
     EXPECT_TRUE(field(window, 1)->text().isEmpty());
 }
 
-TEST_F(TransformerSession, RecentListsTheFilesLoadedAndDropsAMissingOne)
+TEST_F(SessionTest, RecentListsTheFilesLoadedAndDropsAMissingOne)
 {
     const QString first
         = data_file("first.tra", { "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz");
@@ -135,7 +135,7 @@ TEST_F(TransformerSession, RecentListsTheFilesLoadedAndDropsAMissingOne)
     EXPECT_EQ(field(window, 1)->text(), "8");
 }
 
-TEST_F(TransformerSession, TheCommandLineAnswersAsTheWindowDoes)
+TEST_F(SessionTest, TheCommandLineAnswersAsTheWindowDoes)
 {
     const QString examples[] = {
         data_file("first.tra", { "8", "0.5", "55", "50", "", "", "300", "3", "10000" }, "240V 50Hz"),
@@ -148,7 +148,7 @@ TEST_F(TransformerSession, TheCommandLineAnswersAsTheWindowDoes)
         SCOPED_TRACE(example.toStdString());
         MainWindow window;
         ASSERT_TRUE(window.open_data_file(example));
-        window.command1_click();
+        window.calculate_clicked();
         QString expected;
         for (const ResultName& result : result_names)
             expected += QStringLiteral("%1 %2 %3\n")
@@ -175,7 +175,7 @@ TEST_F(TransformerSession, TheCommandLineAnswersAsTheWindowDoes)
     EXPECT_EQ(QDir(QFileInfo(TRANSFORMER_PATH).absolutePath()).entryList(), beside_before);
 }
 
-TEST_F(TransformerSession, ACommandLineThatFailsSaysWhatTheWindowSays)
+TEST_F(SessionTest, ACommandLineThatFailsSaysWhatTheWindowSays)
 {
     const QString config = QString::fromStdString(m_folder.file("config"));
     struct Case {
@@ -193,7 +193,7 @@ TEST_F(TransformerSession, ACommandLineThatFailsSaysWhatTheWindowSays)
         m_messages.clear();
         MainWindow window;
         if (window.open_data_file(c.file))
-            window.command1_click();
+            window.calculate_clicked();
         ASSERT_EQ(m_messages.count(), 1u);
         ProgramRun failed = run_transformer({ "--calculate", c.file }, config);
         EXPECT_EQ(failed.status, 1);

@@ -97,7 +97,7 @@ TEST_F(SupplyWindowTest, OpensFromTheViewMenuAndSimulatesTheLastCalculate)
     main.show();
     for (int n = 1; n <= 9; ++n)
         main.show_text(n, QString::fromStdString(examples::first_example().text[n - 1]));
-    main.command1_click();
+    main.calculate_clicked();
     auto* item = main.findChild<QAction*>("view_simulate_supply");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "&Simulate Supply...");
