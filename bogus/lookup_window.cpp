@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,8 +33,8 @@ QString default_save_path(QWidget* parent, const QString& suggested)
 
 } // namespace
 
-LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
-    : QDialog(parent)
+LookupWindow::LookupWindow(std::string ledger_path)
+    : QWidget(nullptr, Qt::Window)
     , m_ledger_path(std::move(ledger_path))
     , m_choose_save_path(default_save_path)
 {
@@ -50,7 +51,6 @@ LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
     text_label->setBuddy(m_text);
 
     auto* look_up = common::make_button(this, QStringLiteral("LookUpButton"), QStringLiteral("&Look Up"));
-    look_up->setDefault(true);
 
     auto* results_label
         = common::make_label(this, QStringLiteral("ResultsLabel"), QStringLiteral("&Addresses found"));
@@ -90,7 +90,13 @@ LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
 
     connect(look_up, &QPushButton::clicked, this, &LookupWindow::look_up_clicked);
     connect(m_export_button, &QPushButton::clicked, this, &LookupWindow::export_clicked);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void LookupWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!common::close_on_escape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 void LookupWindow::look_up_clicked()
