@@ -1,9 +1,10 @@
-// barvion's window under light and dark desktop palettes.
+// barvion's windows under light and dark desktop palettes.
 #include "barvion/main_window.h"
 #include "common/testing/contrast.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/recording_starter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 
 using namespace common::test_support;
 
-TEST(BarvionColours, TheWindowReadsUnderEachPalette)
+TEST(BarvionColours, EveryWindowReadsUnderEachPalette)
 {
     RecordingStarter starter;
     MessageRecorder messages;
@@ -25,7 +26,9 @@ TEST(BarvionColours, TheWindowReadsUnderEachPalette)
         window.findChild<QLineEdit*>("Text1")->setText("5");
         window.findChild<QLineEdit*>("Text2")->setText("10");
         QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        for (const char* item : { "design_find_pairs", "design_tolerance", "help_keyboard" })
+            window.findChild<QAction*>(item)->trigger();
         scene.windows_open();
-        expect_windows_readable(scene, "barvion", { "Form1" });
+        expect_windows_readable(scene, "barvion", { "Form1", "find_pairs", "tolerance", "keyboard" });
     }
 }
