@@ -5,16 +5,15 @@
 #include "common/desktop.h"
 #include "common/text_file.h"
 #include "common/widgets/controls.h"
+#include "common/widgets/result_table.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -54,18 +53,11 @@ LookupWindow::LookupWindow(std::string ledger_path)
 
     auto* results_label
         = common::make_label(this, QStringLiteral("ResultsLabel"), QStringLiteral("&Addresses found"));
-    m_results = new QTableWidget(0, static_cast<int>(std::size(column_captions)), this);
-    m_results->setObjectName(QStringLiteral("Results"));
-    m_results->setAccessibleName(QStringLiteral("Addresses found"));
     QStringList captions;
     for (const char* caption : column_captions)
         captions << QString::fromLatin1(caption);
-    m_results->setHorizontalHeaderLabels(captions);
-    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_results->horizontalHeader()->setStretchLastSection(true);
-    m_results->verticalHeader()->setVisible(false);
-    m_results->setTabKeyNavigation(false);
+    m_results = new common::ResultTable(
+        this, QStringLiteral("Results"), QStringLiteral("Addresses found"), captions);
     results_label->setBuddy(m_results);
 
     m_export_button = common::make_button(this, QStringLiteral("Export"), QStringLiteral("&Export CSV..."));
@@ -134,15 +126,12 @@ void LookupWindow::look_up_clicked()
 
 void LookupWindow::show_rows()
 {
-    m_results->setRowCount(static_cast<int>(m_rows.size()));
-    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
-        const LookupRow& found = m_rows[static_cast<size_t>(row)];
-        const std::string cells[] = { found.address, found.issued ? found.record.page : not_issued_text,
-            found.record.folder, found.record.written };
-        for (int column = 0; column < static_cast<int>(std::size(cells)); ++column)
-            m_results->setItem(row, column, new QTableWidgetItem(common::to_qt(cells[column])));
-    }
-    m_results->resizeColumnsToContents();
+    std::vector<QStringList> rows;
+    for (const LookupRow& found : m_rows)
+        rows.push_back(
+            { common::to_qt(found.address), common::to_qt(found.issued ? found.record.page : not_issued_text),
+                common::to_qt(found.record.folder), common::to_qt(found.record.written) });
+    m_results->set_rows(rows);
     m_export_button->setEnabled(!m_rows.empty());
 }
 

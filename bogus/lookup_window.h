@@ -15,7 +15,10 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+
+namespace common {
+class ResultTable;
+}
 
 namespace bogus {
 
@@ -43,7 +46,7 @@ private:
     SavePathChooser m_choose_save_path;
 
     QPlainTextEdit* m_text { nullptr };
-    QTableWidget* m_results { nullptr };
+    common::ResultTable* m_results { nullptr };
     QPushButton* m_export_button { nullptr };
 };
 

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -130,6 +131,17 @@ TEST_F(SideWindowsTest, FindPairsListsTheBestFiveAndUseCalculatesActual)
         "The best 5 pairs of E24 resistors for Vref 5 V and 10 mA, ranked by the sum of the two errors.");
     EXPECT_EQ(read_aloud(summary), summary->text());
     common::test_support::save_snapshot(*open_window("find_pairs"), "barvion_find_pairs");
+    // Every heading and figure shows whole, and the columns fill the table.
+    int columns_width = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const int width = table->horizontalHeader()->sectionSize(column);
+        EXPECT_GE(width, table->horizontalHeader()->sectionSizeHint(column)) << column;
+        for (int row = 0; row < table->rowCount(); ++row)
+            EXPECT_GT(width, table->fontMetrics().horizontalAdvance(cell(table, row, column)))
+                << row << column;
+        columns_width += width;
+    }
+    EXPECT_EQ(columns_width, table->viewport()->width());
 
     in<QComboBox>("find_pairs", "Combo1")->setCurrentText("E96");
     QTest::mouseClick(in<QPushButton>("find_pairs", "Command1"), Qt::LeftButton);
@@ -206,6 +218,10 @@ TEST_F(SideWindowsTest, ToleranceShowsTheCornersPercentilesAndHistograms)
     EXPECT_EQ(summary->text(),
         "R1 1.6 k and R2 4.3 k \u00B11%, reference 1.2 V to 1.3 V, adjust current 0.06 mA to 0.1 mA: 16 corners, and 1000 draws with seed 1.");
     EXPECT_EQ(read_aloud(summary), summary->text());
+    EXPECT_EQ(table->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter))
+        << "names at the left";
+    EXPECT_EQ(table->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter))
+        << "numbers at the right";
     auto* histogram = in<common::HistogramChart>("tolerance", "Chart1");
     EXPECT_TRUE(histogram->accessibleDescription().startsWith("1000 draws from " + shown(run.vref.least)))
         << histogram->accessibleDescription().toStdString();

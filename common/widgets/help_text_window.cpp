@@ -24,7 +24,7 @@ HelpTextWindow::HelpTextWindow(
     // Wide enough for a key and what it does on one line, and tall enough
     // for a screenful of them; the text scrolls beyond that.
     const QFontMetrics metrics = field->fontMetrics();
-    resize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 26);
+    resize(metrics.horizontalAdvance(QString(96, u'n')), metrics.lineSpacing() * 26);
     field->setFocus();
 }
 
