@@ -97,7 +97,7 @@ FindPairsWindow::FindPairsWindow(
     layout->addWidget(m_pairs_table);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(700, 320);
+    resize(700, sizeHint().height());
 }
 
 void FindPairsWindow::search()

@@ -53,9 +53,9 @@ AboutWindow::AboutWindow(QWidget* parent)
     bold.setBold(true);
     label6->setFont(bold);
 
-    auto* command1 = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
-    command1->setDefault(true);
-    connect(command1, &QPushButton::clicked, this, &AboutWindow::command1_click);
+    auto* close_button = common::make_button(this, QStringLiteral("Command1"), QStringLiteral("&Close"));
+    close_button->setDefault(true);
+    connect(close_button, &QPushButton::clicked, this, &AboutWindow::close_clicked);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
@@ -63,7 +63,7 @@ AboutWindow::AboutWindow(QWidget* parent)
         column->addWidget(label);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(command1);
+    buttons->addWidget(close_button);
     column->addStretch(1);
     column->addLayout(buttons);
     // Word-wrapped labels need the height that goes with the chosen width.
@@ -72,6 +72,6 @@ AboutWindow::AboutWindow(QWidget* parent)
     resize(width, heightForWidth(width));
 }
 
-void AboutWindow::command1_click() { close(); }
+void AboutWindow::close_clicked() { close(); }
 
 } // namespace bogus

@@ -14,7 +14,7 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
 private:
-    void command1_click();
+    void close_clicked();
 };
 
 } // namespace bogus

@@ -5,15 +5,15 @@
 #include "common/desktop.h"
 #include "common/text_file.h"
 #include "common/widgets/controls.h"
+#include "common/widgets/result_table.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -32,8 +32,8 @@ QString default_save_path(QWidget* parent, const QString& suggested)
 
 } // namespace
 
-LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
-    : QDialog(parent)
+LookupWindow::LookupWindow(std::string ledger_path)
+    : QWidget(nullptr, Qt::Window)
     , m_ledger_path(std::move(ledger_path))
     , m_choose_save_path(default_save_path)
 {
@@ -50,22 +50,14 @@ LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
     text_label->setBuddy(m_text);
 
     auto* look_up = common::make_button(this, QStringLiteral("LookUpButton"), QStringLiteral("&Look Up"));
-    look_up->setDefault(true);
 
     auto* results_label
         = common::make_label(this, QStringLiteral("ResultsLabel"), QStringLiteral("&Addresses found"));
-    m_results = new QTableWidget(0, static_cast<int>(std::size(column_captions)), this);
-    m_results->setObjectName(QStringLiteral("Results"));
-    m_results->setAccessibleName(QStringLiteral("Addresses found"));
     QStringList captions;
     for (const char* caption : column_captions)
         captions << QString::fromLatin1(caption);
-    m_results->setHorizontalHeaderLabels(captions);
-    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_results->horizontalHeader()->setStretchLastSection(true);
-    m_results->verticalHeader()->setVisible(false);
-    m_results->setTabKeyNavigation(false);
+    m_results = new common::ResultTable(
+        this, QStringLiteral("Results"), QStringLiteral("Addresses found"), captions);
     results_label->setBuddy(m_results);
 
     m_export_button = common::make_button(this, QStringLiteral("Export"), QStringLiteral("&Export CSV..."));
@@ -90,7 +82,13 @@ LookupWindow::LookupWindow(std::string ledger_path, QWidget* parent)
 
     connect(look_up, &QPushButton::clicked, this, &LookupWindow::look_up_clicked);
     connect(m_export_button, &QPushButton::clicked, this, &LookupWindow::export_clicked);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void LookupWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!common::close_on_escape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 void LookupWindow::look_up_clicked()
@@ -128,15 +126,12 @@ void LookupWindow::look_up_clicked()
 
 void LookupWindow::show_rows()
 {
-    m_results->setRowCount(static_cast<int>(m_rows.size()));
-    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
-        const LookupRow& found = m_rows[static_cast<size_t>(row)];
-        const std::string cells[] = { found.address, found.issued ? found.record.page : not_issued_text,
-            found.record.folder, found.record.written };
-        for (int column = 0; column < static_cast<int>(std::size(cells)); ++column)
-            m_results->setItem(row, column, new QTableWidgetItem(common::to_qt(cells[column])));
-    }
-    m_results->resizeColumnsToContents();
+    std::vector<QStringList> rows;
+    for (const LookupRow& found : m_rows)
+        rows.push_back(
+            { common::to_qt(found.address), common::to_qt(found.issued ? found.record.page : not_issued_text),
+                common::to_qt(found.record.folder), common::to_qt(found.record.written) });
+    m_results->set_rows(rows);
     m_export_button->setEnabled(!m_rows.empty());
 }
 

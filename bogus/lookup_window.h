@@ -1,33 +1,40 @@
 // LookUp: the Look Up Addresses window of bogus. The user pastes text (one
 // address, a list, or a whole received mail with its headers); the window
 // lists every address found with the page and time the ledger has for it,
-// or "not issued by bogus", and exports that listing as CSV. Finding and
-// listing is the engine's; this window only shows and saves.
+// or "not issued by bogus", and exports that listing as CSV. It is a normal
+// window of its own, transient for none, that Close and Esc close. Finding
+// and listing is the engine's; this window only shows and saves.
 #pragma once
 
 #include "bogus/address_lookup.h"
 
-#include <QDialog>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+
+namespace common {
+class ResultTable;
+}
 
 namespace bogus {
 
-class LookupWindow final : public QDialog {
+class LookupWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    LookupWindow(std::string ledger_path, QWidget* parent = nullptr);
+    explicit LookupWindow(std::string ledger_path);
 
     // Asks where the CSV file goes; an empty answer saves nothing. A file
     // dialog unless a test puts another in.
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     void set_save_path_chooser(SavePathChooser chooser) { m_choose_save_path = std::move(chooser); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void look_up_clicked();
@@ -39,7 +46,7 @@ private:
     SavePathChooser m_choose_save_path;
 
     QPlainTextEdit* m_text { nullptr };
-    QTableWidget* m_results { nullptr };
+    common::ResultTable* m_results { nullptr };
     QPushButton* m_export_button { nullptr };
 };
 

@@ -4,6 +4,7 @@
 #include "barvion/pair_search.h"
 #include "common/number_text.h"
 #include "common/testing/accessible_text.h"
+#include "common/testing/keys_in_text.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
@@ -16,10 +17,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,7 +42,7 @@ QWidget* open_window(const QString& name)
     return nullptr;
 }
 
-class BarvionDesign : public testing::Test {
+class SideWindowsTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : { "find_pairs", "tolerance" })
+        for (const char* name : { "find_pairs", "tolerance", "keyboard" })
             if (QWidget* window = open_window(name))
                 window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -87,15 +91,15 @@ protected:
 
 } // namespace
 
-TEST_F(BarvionDesign, MenuBarHoldsTheDesignMenuAboveEveryControl)
+TEST_F(SideWindowsTest, MenuBarHoldsTheDesignMenuAboveEveryControl)
 {
     auto* menus = m_window.findChild<QMenuBar*>("menu_bar");
     ASSERT_NE(menus, nullptr);
     QStringList names, captions;
     for (QAction* action : menus->actions())
         names << action->menu()->objectName();
-    EXPECT_EQ(names.back(), "design");
-    for (QAction* action : menus->actions().back()->menu()->actions())
+    EXPECT_EQ(names, QStringList({ "file", "edit", "design", "help" }));
+    for (QAction* action : m_window.findChild<QMenu*>("design")->actions())
         captions << action->objectName() + " " + common::caption_without_markers(action->text());
     EXPECT_EQ(captions, QStringList({ "design_find_pairs Find Pairs...", "design_tolerance Tolerance..." }));
     // No control lies under the menu bar, and nothing is open until chosen.
@@ -108,7 +112,7 @@ TEST_F(BarvionDesign, MenuBarHoldsTheDesignMenuAboveEveryControl)
     EXPECT_EQ(open_window("tolerance"), nullptr);
 }
 
-TEST_F(BarvionDesign, FindPairsListsTheBestFiveAndUseCalculatesActual)
+TEST_F(SideWindowsTest, FindPairsListsTheBestFiveAndUseCalculatesActual)
 {
     text(1)->setText("5");
     text(2)->setText("10");
@@ -127,6 +131,17 @@ TEST_F(BarvionDesign, FindPairsListsTheBestFiveAndUseCalculatesActual)
         "The best 5 pairs of E24 resistors for Vref 5 V and 10 mA, ranked by the sum of the two errors.");
     EXPECT_EQ(read_aloud(summary), summary->text());
     common::test_support::save_snapshot(*open_window("find_pairs"), "barvion_find_pairs");
+    // Every heading and figure shows whole, and the columns fill the table.
+    int columns_width = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const int width = table->horizontalHeader()->sectionSize(column);
+        EXPECT_GE(width, table->horizontalHeader()->sectionSizeHint(column)) << column;
+        for (int row = 0; row < table->rowCount(); ++row)
+            EXPECT_GT(width, table->fontMetrics().horizontalAdvance(cell(table, row, column)))
+                << row << column;
+        columns_width += width;
+    }
+    EXPECT_EQ(columns_width, table->viewport()->width());
 
     in<QComboBox>("find_pairs", "Combo1")->setCurrentText("E96");
     QTest::mouseClick(in<QPushButton>("find_pairs", "Command1"), Qt::LeftButton);
@@ -141,9 +156,14 @@ TEST_F(BarvionDesign, FindPairsListsTheBestFiveAndUseCalculatesActual)
     EXPECT_EQ(text(1)->text().toStdString(), actual.text1) << "Use presses Calculate Actual";
     EXPECT_EQ(text(2)->text().toStdString(), actual.text2);
     EXPECT_EQ(m_messages.count(), 0u);
+
+    // One Undo takes back the pair and what it gave.
+    trigger("edit_undo");
+    EXPECT_EQ(QStringList({ text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() }),
+        QStringList({ "5", "10", "", "" }));
 }
 
-TEST_F(BarvionDesign, FindPairsAndToleranceExplainWhatTheyLack)
+TEST_F(SideWindowsTest, FindPairsAndToleranceExplainWhatTheyLack)
 {
     trigger("design_find_pairs");
     ASSERT_EQ(m_messages.count(), 1u);
@@ -176,7 +196,7 @@ TEST_F(BarvionDesign, FindPairsAndToleranceExplainWhatTheyLack)
     EXPECT_EQ(m_messages.last().text, "R tolerance (%) must be a number from 0 to 50.");
 }
 
-TEST_F(BarvionDesign, ToleranceShowsTheCornersPercentilesAndHistograms)
+TEST_F(SideWindowsTest, ToleranceShowsTheCornersPercentilesAndHistograms)
 {
     text(3)->setText("1.6");
     text(4)->setText("4.3");
@@ -198,6 +218,10 @@ TEST_F(BarvionDesign, ToleranceShowsTheCornersPercentilesAndHistograms)
     EXPECT_EQ(summary->text(),
         "R1 1.6 k and R2 4.3 k \u00B11%, reference 1.2 V to 1.3 V, adjust current 0.06 mA to 0.1 mA: 16 corners, and 1000 draws with seed 1.");
     EXPECT_EQ(read_aloud(summary), summary->text());
+    EXPECT_EQ(table->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter))
+        << "names at the left";
+    EXPECT_EQ(table->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter))
+        << "numbers at the right";
     auto* histogram = in<common::HistogramChart>("tolerance", "Chart1");
     EXPECT_TRUE(histogram->accessibleDescription().startsWith("1000 draws from " + shown(run.vref.least)))
         << histogram->accessibleDescription().toStdString();
@@ -206,7 +230,7 @@ TEST_F(BarvionDesign, ToleranceShowsTheCornersPercentilesAndHistograms)
 }
 
 // In a locale that writes 0,1 the windows start from numbers it reads.
-TEST_F(BarvionDesign, WindowsStartFromNumbersTheLocaleReads)
+TEST_F(SideWindowsTest, WindowsStartFromNumbersTheLocaleReads)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     text(1)->setText("5");
@@ -225,7 +249,7 @@ TEST_F(BarvionDesign, WindowsStartFromNumbersTheLocaleReads)
 
 // A screen reader reads every label by its text: the nearest E24 line of the
 // main window and the design windows' results.
-TEST_F(BarvionDesign, EveryWindowExposesItsLabelTextsToAScreenReader)
+TEST_F(SideWindowsTest, EveryWindowExposesItsLabelTextsToAScreenReader)
 {
     text(1)->setText("5");
     text(2)->setText("10");
@@ -233,23 +257,58 @@ TEST_F(BarvionDesign, EveryWindowExposesItsLabelTextsToAScreenReader)
     ASSERT_FALSE(m_window.findChild<QLabel*>("Label5")->text().isEmpty());
     trigger("design_find_pairs");
     trigger("design_tolerance");
-    ASSERT_NE(open_window("find_pairs"), nullptr);
-    ASSERT_NE(open_window("tolerance"), nullptr);
+    trigger("help_keyboard");
+    for (const char* name : { "find_pairs", "tolerance", "keyboard" })
+        ASSERT_NE(open_window(name), nullptr) << name;
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
 }
 
-// A window manager sees the design windows as normal windows of their own,
-// transient for no window, so neither is held above the main window.
-TEST_F(BarvionDesign, SideWindowsAreNormalWindowsTransientForNoneOnX11)
+// A window manager sees the design and keyboard windows as normal windows of
+// their own, transient for no window, so none is held above the main window.
+TEST_F(SideWindowsTest, SideWindowsAreNormalWindowsTransientForNoneOnX11)
 {
     if (!common::test_support::on_x11())
         GTEST_SKIP() << "needs real X11 windows: the barvion_windows_test_x11 run has them";
-    for (const char* name : { "find_pairs", "tolerance" }) {
+    const std::pair<const char*, const char*> windows[] = { { "design_find_pairs", "find_pairs" },
+        { "design_tolerance", "tolerance" }, { "help_keyboard", "keyboard" } };
+    for (auto [item, name] : windows) {
         SCOPED_TRACE(name);
-        trigger((QByteArray("design_") + name).constData());
+        trigger(item);
         QWidget* window = open_window(name);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
     }
+}
+
+// Help > Keyboard lists every key of the main window, in a window of its own
+// that Esc closes.
+TEST_F(SideWindowsTest, KeyboardHelpNamesEveryKeyOfTheMainWindow)
+{
+    using namespace common::test_support;
+    trigger("help_keyboard");
+    QWidget* window = open_window("keyboard");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_EQ(window->windowTitle(), "Barvion Calculator - Keyboard");
+    auto* help = in<QPlainTextEdit>("keyboard", "Text1");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isReadOnly());
+    const QString text = help->toPlainText();
+    const QStringList shortcuts = menu_shortcuts(m_window);
+    const QStringList access = access_keys(m_window);
+    for (const char* key : { "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "F1" })
+        EXPECT_TRUE(shortcuts.contains(key)) << key;
+    for (const char* key : { "Alt+F", "Alt+E", "Alt+D", "Alt+H", "Alt+I", "Alt+A" })
+        EXPECT_TRUE(access.contains(key)) << key;
+    EXPECT_EQ(keys_not_in_text(shortcuts, text), QStringList());
+    EXPECT_EQ(keys_not_in_text(access, text), QStringList());
+    save_snapshot(*window, "barvion_keyboard");
+
+    QApplication::setActiveWindow(window);
+    QPointer<QWidget> closed = window;
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_TRUE(closed.isNull() || !closed->isVisible());
+    EXPECT_TRUE(m_window.isVisible());
 }

@@ -8,7 +8,9 @@
 #include "common/testing/recording_starter.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/wait.h"
+#include "common/widgets/design_files.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,7 @@ using common::test_support::RecordingStarter;
 
 namespace {
 
-class BarvionWindow : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,6 +52,15 @@ protected:
     }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QStringList fields() { return { text(1)->text(), text(2)->text(), text(3)->text(), text(4)->text() }; }
+    void trigger(const char* item) { control<QAction>(item)->trigger(); }
+    // The names of the fields that session memory keeps as typed.
+    QStringList typed()
+    {
+        QStringList names;
+        for (const auto& [name, text] : m_window.typed_fields())
+            names << name;
+        return names;
+    }
     // On a real display the pointer moves and its events arrive a little later.
     void hover(QWidget* over, QPoint at = {})
     {
@@ -72,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
+TEST_F(MainWindowTest, CaptionsAndAccessibleNames)
 {
     EXPECT_EQ(m_window.windowTitle(), "Barvion Calculator");
     const std::pair<const char*, const char*> labels[] = {
@@ -117,7 +128,7 @@ TEST_F(BarvionWindow, CaptionsAndAccessibleNames)
     EXPECT_NE(m_window.findChild<QWidget*>("Image1"), nullptr);
 }
 
-TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
+TEST_F(MainWindowTest, TabGoesThroughEachSideToItsButton)
 {
     QApplication::setActiveWindow(&m_window);
     text(1)->setFocus();
@@ -129,7 +140,7 @@ TEST_F(BarvionWindow, TabGoesThroughEachSideToItsButton)
     EXPECT_EQ(visited, QStringList({ "Text1", "Text2", "Command1", "Text3", "Text4", "Command2", "Text1" }));
 }
 
-TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
+TEST_F(MainWindowTest, EnterPressesTheButtonOfItsSide)
 {
     QApplication::setActiveWindow(&m_window);
     type(1, "5");
@@ -156,7 +167,7 @@ TEST_F(BarvionWindow, EnterPressesTheButtonOfItsSide)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
+TEST_F(MainWindowTest, ALongResultShowsFromItsSign)
 {
     // A current a hair below Vref / 2.2 gives a large negative R1.
     type(1, "5");
@@ -174,7 +185,7 @@ TEST_F(BarvionWindow, ALongResultShowsFromItsSign)
     EXPECT_EQ(text(3)->cursorPosition(), 0);
 }
 
-TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
+TEST_F(MainWindowTest, ResizingKeepsEveryControlWholeAndBesideItsCaption)
 {
     m_window.resize(100, 100);
     QApplication::processEvents();
@@ -190,7 +201,7 @@ TEST_F(BarvionWindow, ResizingKeepsEveryControlWholeAndBesideItsCaption)
     EXPECT_LE(control<QPushButton>("Command1")->width(), 200);
 }
 
-TEST_F(BarvionWindow, EachCaptionAboveAFieldSitsCloserToItThanToTheFieldBefore)
+TEST_F(MainWindowTest, EachCaptionAboveAFieldSitsCloserToItThanToTheFieldBefore)
 {
     int vref_to_text1 = text(1)->y() - label("Label1(0)")->geometry().bottom();
     int text1_to_current = label("Label1(1)")->y() - text(1)->geometry().bottom();
@@ -200,7 +211,7 @@ TEST_F(BarvionWindow, EachCaptionAboveAFieldSitsCloserToItThanToTheFieldBefore)
     EXPECT_LE(text(4)->y() - text(3)->geometry().bottom(), 10) << "R1 and R2 read as one group";
 }
 
-TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
+TEST_F(MainWindowTest, WorkedExamplesThroughTheButtons)
 {
     struct Example {
         const char* button;
@@ -234,7 +245,7 @@ TEST_F(BarvionWindow, WorkedExamplesThroughTheButtons)
     EXPECT_TRUE(m_messages.requests()[1].text.startsWith("R1 comes out negative"));
 }
 
-TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
+TEST_F(MainWindowTest, CalculateIdealShowsTheNearestE24Pair)
 {
     QLabel* line = label("Label5");
     EXPECT_EQ(line->accessibleDescription(), "Nearest E24")
@@ -266,7 +277,7 @@ TEST_F(BarvionWindow, CalculateIdealShowsTheNearestE24Pair)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(BarvionWindow, UnbuildableIdealValuesAreWrittenThenExplained)
+TEST_F(MainWindowTest, UnbuildableIdealValuesAreWrittenThenExplained)
 {
     struct Case {
         QStringList typed;
@@ -298,7 +309,7 @@ TEST_F(BarvionWindow, UnbuildableIdealValuesAreWrittenThenExplained)
     }
 }
 
-TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues)
+TEST_F(MainWindowTest, IdealThenActualOverwritesTheTypedValues)
 {
     type(1, "5");
     type(2, "10");
@@ -318,7 +329,7 @@ TEST_F(BarvionWindow, IdealThenActualOverwritesTheTypedValues)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten)
+TEST_F(MainWindowTest, FieldsAreEmptyAfterStartAndNothingIsWritten)
 {
     EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
     QApplication::setActiveWindow(&m_window);
@@ -334,7 +345,7 @@ TEST_F(BarvionWindow, FieldsAreEmptyAfterStartAndNothingIsWritten)
     EXPECT_TRUE(m_window.isVisible());
 }
 
-TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing)
+TEST_F(MainWindowTest, ImpossibleCalculationsWriteNothing)
 {
     struct Bad {
         const char* button;
@@ -365,7 +376,7 @@ TEST_F(BarvionWindow, ImpossibleCalculationsWriteNothing)
     EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
 }
 
-TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator)
+TEST_F(MainWindowTest, NumbersFollowTheLocaleSeparator)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     type(1, "5");
@@ -382,7 +393,7 @@ TEST_F(BarvionWindow, NumbersFollowTheLocaleSeparator)
     EXPECT_TRUE(m_messages.last().text.contains("like 1,25"));
 }
 
-TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground)
+TEST_F(MainWindowTest, LinkLabelHoverShowsTheAddressUntilTheBackground)
 {
     QLabel* link = label("Label2");
     const QString address = " http://www.vandra.com.au";
@@ -402,7 +413,7 @@ TEST_F(BarvionWindow, LinkLabelHoverShowsTheAddressUntilTheBackground)
     common::test_support::save_snapshot(m_window, "barvion_link_hovered");
 }
 
-TEST_F(BarvionWindow, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
+TEST_F(MainWindowTest, LinkClickStartsShelexecMaximisedAndIgnoresAFailure)
 {
     type(1, "5");
     QTest::mouseClick(label("Label2"), Qt::LeftButton);
@@ -460,4 +471,87 @@ TEST(BarvionLink, ClickStartsTheShelexecBesideTheProgram)
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << "shelexec was not started";
     EXPECT_EQ(recorded.readAll(), "1|http://www.vandra.com.au|");
     EXPECT_EQ(messages.count(), 0u);
+}
+
+// Edit > Undo puts back, step by step, what the calculations wrote, with
+// the nearest E24 line and which fields hold typed text; Redo writes it
+// again. A field typed into since keeps what was typed.
+TEST_F(MainWindowTest, UndoAndRedoTakeBackWhatTheCalculationsWrote)
+{
+    auto* undo = control<QAction>("edit_undo");
+    auto* redo = control<QAction>("edit_redo");
+    EXPECT_FALSE(undo->isEnabled());
+    type(1, "5");
+    type(2, "10");
+    click("Command1");
+    const QString nearest = label("Label5")->text();
+    ASSERT_FALSE(nearest.isEmpty());
+    click("Command2");
+    ASSERT_EQ(fields(), QStringList({ "5.00", "9.99", "1.62", "4.40" }));
+    EXPECT_EQ(typed(), QStringList());
+    EXPECT_TRUE(undo->text().contains("Calculate Actual")) << undo->text().toStdString();
+
+    // The keys reach the Edit menu from a button, which has no typing to undo.
+    QApplication::setActiveWindow(&m_window);
+    control<QPushButton>("Command2")->setFocus();
+    QTest::keyClick(control<QPushButton>("Command2"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+    EXPECT_EQ(typed(), QStringList({ "Text1", "Text2" })) << "Vref and current are the typed ones again";
+    EXPECT_EQ(label("Label5")->text(), nearest);
+    trigger("edit_undo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "", "" }));
+    EXPECT_EQ(label("Label5")->text(), "");
+    EXPECT_FALSE(undo->isEnabled());
+
+    trigger("edit_redo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+    EXPECT_EQ(label("Label5")->text(), nearest);
+    QTest::keyClick(control<QPushButton>("Command2"), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(fields(), QStringList({ "5.00", "9.99", "1.62", "4.40" }));
+    EXPECT_FALSE(redo->isEnabled());
+
+    trigger("edit_undo");
+    type(3, "2.2");
+    trigger("edit_undo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "2.2", "" })) << "the typed R1 stays";
+    EXPECT_EQ(typed(), QStringList({ "Text1", "Text2", "Text3" }));
+    trigger("edit_redo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "2.2", "4.40" }));
+    EXPECT_EQ(typed(), QStringList({ "Text1", "Text2", "Text3" }));
+
+    // A calculation that writes nothing is no step.
+    type(2, "ten");
+    const QString last_step = undo->text();
+    click("Command1");
+    EXPECT_EQ(undo->text(), last_step);
+    EXPECT_EQ(m_messages.count(), 1u);
+}
+
+// File > New and Open are steps too: Undo brings back the fields they replaced.
+TEST_F(MainWindowTest, UndoBringsBackTheFieldsNewAndOpenReplaced)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("saved.brv");
+    type(1, "3");
+    type(2, "7");
+    ASSERT_TRUE(m_window.design_files().save_as(design));
+    type(1, "5");
+    type(2, "10");
+    click("Command1");
+    trigger("file_new");
+    EXPECT_EQ(fields(), QStringList({ "", "", "", "" }));
+    EXPECT_EQ(label("Label5")->text(), "");
+    trigger("edit_undo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+    EXPECT_FALSE(label("Label5")->text().isEmpty());
+    EXPECT_EQ(typed(), QStringList({ "Text1", "Text2" }));
+
+    ASSERT_TRUE(m_window.design_files().open(design));
+    EXPECT_EQ(fields(), QStringList({ "3", "7", "", "" }));
+    EXPECT_TRUE(control<QAction>("edit_undo")->text().contains("Open"));
+    trigger("edit_undo");
+    EXPECT_EQ(fields(), QStringList({ "5", "10", "1.62", "4.40" }));
+    trigger("edit_redo");
+    EXPECT_EQ(fields(), QStringList({ "3", "7", "", "" }));
+    EXPECT_EQ(m_messages.count(), 0u);
 }

@@ -27,7 +27,7 @@ namespace {
 
 using Fields = std::array<QString, 4>;
 
-class BarvionSession : public ::testing::Test {
+class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
@@ -77,7 +77,7 @@ ProgramRun run_barvion(const QStringList& arguments, const QString& config_home)
 
 } // namespace
 
-TEST_F(BarvionSession, TheMenuBarHoldsTheFileMenu)
+TEST_F(SessionTest, TheMenuBarHoldsTheFileMenu)
 {
     MainWindow window(m_starter);
     auto* bar = window.findChild<QMenuBar*>();
@@ -92,7 +92,7 @@ TEST_F(BarvionSession, TheMenuBarHoldsTheFileMenu)
         QStringList({ "file_new", "file_open", "file_save", "file_save_as", "file_recent", "file_exit" }));
 }
 
-TEST_F(BarvionSession, TheTypedFieldsComeBackButNotTheResultsAndFreshOrNewStartEmpty)
+TEST_F(SessionTest, TheTypedFieldsComeBackButNotTheResultsAndFreshOrNewStartEmpty)
 {
     const QString settings = QString::fromStdString(m_folder.file("barvion.conf"));
     {
@@ -128,7 +128,7 @@ TEST_F(BarvionSession, TheTypedFieldsComeBackButNotTheResultsAndFreshOrNewStartE
     EXPECT_EQ(fields(window), Fields {});
 }
 
-TEST_F(BarvionSession, ADesignRoundTripsAndAForeignOneIsRefused)
+TEST_F(SessionTest, ADesignRoundTripsAndAForeignOneIsRefused)
 {
     const QString path = QString::fromStdString(m_folder.file("bar.brv"));
     MainWindow window(m_starter);
@@ -156,7 +156,7 @@ TEST_F(BarvionSession, ADesignRoundTripsAndAForeignOneIsRefused)
 }
 
 // The worked examples, through the window and through the command line.
-TEST_F(BarvionSession, TheCommandLineAnswersAsTheWindowDoes)
+TEST_F(SessionTest, TheCommandLineAnswersAsTheWindowDoes)
 {
     struct Case {
         QStringList arguments;
@@ -205,7 +205,7 @@ TEST_F(BarvionSession, TheCommandLineAnswersAsTheWindowDoes)
     EXPECT_EQ(QDir(QFileInfo(BARVION_PATH).absolutePath()).entryList(), beside_before);
 }
 
-TEST_F(BarvionSession, ACommandLineThatFailsSaysWhatTheWindowSays)
+TEST_F(SessionTest, ACommandLineThatFailsSaysWhatTheWindowSays)
 {
     const QString config = QString::fromStdString(m_folder.file("config"));
     MainWindow window(m_starter);

@@ -21,12 +21,12 @@ namespace {
 const char* const word_files[] = { words_file, random_file, basewords_file, html_file, copyright_file };
 
 // An installed tree: the program in bin/, its files in share/bogus/.
-struct InstalledTree : ::testing::Test {
+struct InstalledTreeTest : ::testing::Test {
     TemporaryFolder m_root;
     std::string m_bin = m_root.file("bin");
     std::string m_share = m_root.file("share/bogus");
     std::string m_data_home = m_root.file("home/.local/share");
-    InstalledTree()
+    InstalledTreeTest()
     {
         std::filesystem::create_directories(m_bin);
         std::filesystem::create_directories(m_share);
@@ -37,7 +37,7 @@ struct InstalledTree : ::testing::Test {
 
 } // namespace
 
-TEST_F(InstalledTree, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
+TEST_F(InstalledTreeTest, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
 {
     TemporaryFolder build_tree;
     build_tree.write(words_file, "alpha\n");
@@ -70,7 +70,7 @@ TEST_F(InstalledTree, FoldersFollowWhereTheFilesAreAndWhatCanBeWritten)
     }
 }
 
-TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
+TEST_F(InstalledTreeTest, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
 {
     Folders folders { m_share, m_data_home + "/bogus" };
     std::filesystem::permissions(m_share + "/" + html_file, std::filesystem::perms::owner_read);
@@ -90,7 +90,7 @@ TEST_F(InstalledTree, FirstUseCopiesTheShippedFilesAndLaterUsesKeepTheUsersOwn)
     EXPECT_EQ(bytes_of(folders.working + "/" + random_file), std::string("shipped ") + random_file);
 }
 
-TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
+TEST_F(InstalledTreeTest, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
 {
     TemporaryFolder build_tree;
     build_tree.write(words_file, "alpha\n");
@@ -109,7 +109,7 @@ TEST_F(InstalledTree, SeedingNothingInABuildTreeAndReportingAFolderItCannotMake)
 // A disk that fills up part-way (the file size limit stands in for one)
 // leaves no cut copy that a later start would take for the user's own, and
 // the message says why.
-TEST_F(InstalledTree, ACopyThatRunsOutOfSpaceIsAbsentAndTheReasonGiven)
+TEST_F(InstalledTreeTest, ACopyThatRunsOutOfSpaceIsAbsentAndTheReasonGiven)
 {
     std::string words;
     for (int i = 0; i < 2000; ++i)
@@ -136,7 +136,7 @@ TEST_F(InstalledTree, ACopyThatRunsOutOfSpaceIsAbsentAndTheReasonGiven)
 
 // A copy cut mid-line and shorter than the shipped file is found, and only
 // such a copy: the user's own shorter or longer lists are theirs.
-TEST_F(InstalledTree, CutCopiesAreFoundAndRestoredWhole)
+TEST_F(InstalledTreeTest, CutCopiesAreFoundAndRestoredWhole)
 {
     Folders folders { m_share, m_data_home + "/bogus" };
     std::filesystem::create_directories(folders.working);

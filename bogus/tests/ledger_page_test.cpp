@@ -39,10 +39,10 @@ std::vector<std::string> mailto_addresses(const std::string& page)
 
 // The fixture files of the page generator's tests: words w0 to w4, phrases
 // P1, P2, P4, endings .com and .net.
-struct LedgerPage : ::testing::Test {
+struct LedgerPageTest : ::testing::Test {
     TemporaryFolder m_folder;
     MemoryLedger m_ledger;
-    LedgerPage()
+    LedgerPageTest()
     {
         m_folder.write(basewords_file, "never shown\nP1\nP2\nnote # comment\nP4\n");
         m_folder.write(random_file, "w0\r\nw1\r\nw2\r\nw3\r\nw4\r\n");
@@ -91,7 +91,7 @@ TEST(LedgerShippedPage, WithAnEmptyLedgerCreatePageWritesTheSamePageAndRecordsEv
         EXPECT_EQ(ledger.addresses().at(address_key(address)).page, "filename.html") << address;
 }
 
-TEST_F(LedgerPage, AnAddressIssuedBeforeIsDrawnAgain)
+TEST_F(LedgerPageTest, AnAddressIssuedBeforeIsDrawnAgain)
 {
     // The first sentence of the generator's own one-paragraph case draws
     // w3@w1.com; issued before, name and domain word are drawn again (w2,
@@ -114,7 +114,7 @@ TEST_F(LedgerPage, AnAddressIssuedBeforeIsDrawnAgain)
     EXPECT_THAT(m_ledger.pages().at(0).addresses, ElementsAre("w2@w3.com"));
 }
 
-TEST_F(LedgerPage, AfterManyDrawsANumberMakesTheAddressNew)
+TEST_F(LedgerPageTest, AfterManyDrawsANumberMakesTheAddressNew)
 {
     // Every draw gives w4@w4 (the blank ending): the first sentence takes it
     // when it is free, and each later one is drawn address_draws times in all
@@ -149,7 +149,7 @@ TEST_F(LedgerPage, AfterManyDrawsANumberMakesTheAddressNew)
     }
 }
 
-TEST_F(LedgerPage, APageThatFailsLeavesNeitherFileNorRecord)
+TEST_F(LedgerPageTest, APageThatFailsLeavesNeitherFileNorRecord)
 {
     struct Case {
         const char* what;
@@ -177,7 +177,7 @@ TEST_F(LedgerPage, APageThatFailsLeavesNeitherFileNorRecord)
     }
 }
 
-TEST_F(LedgerPage, AStoppedPageLeavesNoRecord)
+TEST_F(LedgerPageTest, AStoppedPageLeavesNoRecord)
 {
     ConstantRandom random(0.75);
     PageInputs inputs;

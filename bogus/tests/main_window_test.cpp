@@ -2,6 +2,7 @@
 // temporary folder.
 #include "bogus/about_window.h"
 #include "bogus/ledger.h"
+#include "bogus/lookup_window.h"
 #include "bogus/main_window.h"
 #include "bogus/page_generator.h"
 #include "bogus/tests/fixture.h"
@@ -9,10 +10,12 @@
 #include "common/testing/accessible_text.h"
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
+#include "common/testing/keys_in_text.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
 #include "common/testing/wait.h"
+#include "common/testing/window_manager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,12 +46,12 @@ using common::test_support::TemporaryFolder;
 
 namespace {
 
-struct BogusWindow : ::testing::Test {
+struct MainWindowTest : ::testing::Test {
     TemporaryFolder m_folder;
     MessageRecorder m_messages;
     std::unique_ptr<MainWindow> m_window;
 
-    BogusWindow()
+    MainWindowTest()
     {
         QCoreApplication::setApplicationName(QStringLiteral("bogus"));
         m_folder.write(words_file, "alpha\nbeta\ngamma\ndelta\n");
@@ -75,6 +79,14 @@ struct BogusWindow : ::testing::Test {
             QTest::qWait(20);
         EXPECT_EQ(status(), text);
     }
+    // The visible top-level window of that name, if one is open.
+    static QWidget* open_window(const QString& name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
     AboutWindow* about_window() const
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -87,7 +99,7 @@ struct BogusWindow : ::testing::Test {
 
 } // namespace
 
-TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
+TEST_F(MainWindowTest, LoadsWithItsCaptionsDefaultsAndNames)
 {
     EXPECT_EQ(m_window->windowTitle(), "Vandra Bogus E-Mail Webpage Generator ;-)");
     EXPECT_EQ(m_window->base_dir(), m_folder.path());
@@ -139,7 +151,7 @@ TEST_F(BogusWindow, LoadsWithItsCaptionsDefaultsAndNames)
     common::test_support::save_snapshot(icon, "bogus_icon");
 }
 
-TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
+TEST_F(MainWindowTest, CreatePageWritesThePageUnderTheBusyPointer)
 {
     find<QLineEdit>("Text3")->setText("Jo Bloggs");
     find<QLineEdit>("Text4")->setText(QString::fromUtf8("Caf\u00e9 \u2013 \u20ac1 \U0001F600 Corner"));
@@ -165,7 +177,7 @@ TEST_F(BogusWindow, CreatePageWritesThePageUnderTheBusyPointer)
     common::test_support::save_snapshot(*m_window, "bogus_form1_complete");
 }
 
-TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
+TEST_F(MainWindowTest, EnterCreatesAPageAndEscEndsTheProgram)
 {
     auto* opening = find<QLineEdit>("Text5");
     opening->setFocus();
@@ -179,7 +191,7 @@ TEST_F(BogusWindow, EnterCreatesAPageAndEscEndsTheProgram)
     EXPECT_EQ(m_messages.count(), 0u) << "no question before ending";
 }
 
-TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesThatButton)
 {
     auto* exit = find<QPushButton>("Command2");
     exit->setFocus();
@@ -189,7 +201,7 @@ TEST_F(BogusWindow, EnterOnAFocusedButtonPressesThatButton)
     EXPECT_FALSE(m_folder.exists("filename.html")) << "no page was started";
 }
 
-TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBottom)
+TEST_F(MainWindowTest, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBottom)
 {
     auto top = [&](const char* name) { return find<QWidget>(name)->mapTo(m_window.get(), QPoint(0, 0)).y(); };
     const char* rows[] = { "Check1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text1" };
@@ -205,7 +217,7 @@ TEST_F(BogusWindow, ATallerWiderWindowKeepsItsRowsTogetherAndTheButtonsAtTheBott
     EXPECT_GT(find<QLineEdit>("Text5")->width(), 600) << "the fields take the new width";
 }
 
-TEST_F(BogusWindow, TheParagraphHintStandsClearOfItsField)
+TEST_F(MainWindowTest, TheParagraphHintStandsClearOfItsField)
 {
     QRect field = find<QLineEdit>("Text2")->geometry();
     QRect hint = find<QLabel>("Label4")->geometry();
@@ -213,7 +225,7 @@ TEST_F(BogusWindow, TheParagraphHintStandsClearOfItsField)
     EXPECT_GE(hint.left() - field.right(), 6);
 }
 
-TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
+TEST_F(MainWindowTest, DoubleClickClearsEveryFieldButTheParagraphCount)
 {
     for (const char* name : { "Text1", "Text2", "Text3", "Text4", "Text5", "Text6" }) {
         auto* field = find<QLineEdit>(name);
@@ -223,7 +235,7 @@ TEST_F(BogusWindow, DoubleClickClearsEveryFieldButTheParagraphCount)
     }
 }
 
-TEST_F(BogusWindow, RandomiseWarnsThenWritesANewExtract)
+TEST_F(MainWindowTest, RandomiseWarnsThenWritesANewExtract)
 {
     QString status_while_open;
     m_messages.while_open([&](const common::MessageRequest&) { status_while_open = status(); });
@@ -244,7 +256,7 @@ TEST_F(BogusWindow, RandomiseWarnsThenWritesANewExtract)
         ASSERT_THAT(line, ::testing::AnyOf("alpha", "beta", "gamma"));
 }
 
-TEST_F(BogusWindow, FailuresAreShownAndTheWindowReturnsToIdle)
+TEST_F(MainWindowTest, FailuresAreShownAndTheWindowReturnsToIdle)
 {
     struct Row {
         const char* page_name;
@@ -274,7 +286,7 @@ TEST_F(BogusWindow, FailuresAreShownAndTheWindowReturnsToIdle)
     EXPECT_EQ(m_folder.read(random_file), "first\r\nsecond\r\nthird\r\n");
 }
 
-TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
+TEST_F(MainWindowTest, AboutIsModelessAndClosesWithItsButton)
 {
     find<QAction>("about")->trigger();
     find<QAction>("about")->trigger();
@@ -325,7 +337,7 @@ TEST_F(BogusWindow, AboutIsModelessAndClosesWithItsButton)
     EXPECT_EQ(about_window(), nullptr) << "closing the main window ends the program";
 }
 
-TEST_F(BogusWindow, ReplacingAnExistingPageAsksFirst)
+TEST_F(MainWindowTest, ReplacingAnExistingPageAsksFirst)
 {
     struct Row {
         common::MessageResult answer;
@@ -361,7 +373,7 @@ TEST_F(BogusWindow, ReplacingAnExistingPageAsksFirst)
     EXPECT_EQ(m_messages.count(), 0u);
 }
 
-TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
+TEST_F(MainWindowTest, APageNameWithALineBreakIsRefused)
 {
     find<QLineEdit>("Text1")->setText("two\nlines.html");
     ASSERT_TRUE(find<QLineEdit>("Text1")->text().contains('\n')) << "a pasted line break stays in the field";
@@ -373,7 +385,7 @@ TEST_F(BogusWindow, APageNameWithALineBreakIsRefused)
         (std::vector<std::string> { basewords_file, html_file, ledger_file, random_file, words_file }));
 }
 
-TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
+TEST_F(MainWindowTest, EveryStartDrawsADifferentExtract)
 {
     std::vector<std::string> extracts;
     for (int start = 0; start < 2; ++start) {
@@ -387,7 +399,7 @@ TEST_F(BogusWindow, EveryStartDrawsADifferentExtract)
     EXPECT_NE(extracts[0], extracts[1]) << "the first randomisation after a start is not always the same";
 }
 
-TEST_F(BogusWindow, ExitHasTheStandardQuitShortcut)
+TEST_F(MainWindowTest, ExitHasTheStandardQuitShortcut)
 {
     EXPECT_EQ(find<QAction>("exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -458,7 +470,7 @@ TEST(BogusInstalled, CutCopiesAreOfferedForRestoringAtStart)
     EXPECT_EQ(bytes_of(working + "/" + basewords_file), "# phrases\nWelc") << "kept on No";
 }
 
-TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
+TEST_F(MainWindowTest, ALargePageShowsItsProgressAndClosingStopsIt)
 {
     // Fifty endings give pages of about 25 sentences a paragraph: the
     // largest page takes long enough to be caught while it is written.
@@ -485,17 +497,81 @@ TEST_F(BogusWindow, ALargePageShowsItsProgressAndClosingStopsIt)
 
 // A screen reader reads every label by its text, the status line and the
 // About window's included.
-TEST_F(BogusWindow, EveryWindowExposesItsLabelTextsToAScreenReader)
+TEST_F(MainWindowTest, EveryWindowExposesItsLabelTextsToAScreenReader)
 {
     find<QAction>("about")->trigger();
     find<QAction>("file_lookup")->trigger();
+    find<QAction>("hlp_keyboard")->trigger();
     ASSERT_NE(about_window(), nullptr);
     QList<QWidget*> side_windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget != m_window.get())
             side_windows << widget;
-    EXPECT_EQ(side_windows.size(), 2) << "About and Look Up Addresses are open";
+    EXPECT_EQ(side_windows.size(), 3) << "About, Look Up Addresses and Keyboard are open";
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
     for (QWidget* side : side_windows)
         side->close();
+}
+
+// Look Up Addresses and Keyboard are windows of their own, beside the main
+// window rather than over it; Esc closes each and leaves the program running.
+TEST_F(MainWindowTest, LookUpAndKeyboardAreWindowsOfTheirOwnThatEscCloses)
+{
+    for (auto [item, name] :
+        { std::pair { "file_lookup", "LookUp" }, std::pair { "hlp_keyboard", "keyboard" } }) {
+        SCOPED_TRACE(name);
+        find<QAction>(item)->trigger();
+        QWidget* window = open_window(name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        EXPECT_EQ(window->windowType(), Qt::Window);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+        common::test_support::save_snapshot(*window, QStringLiteral("bogus_%1").arg(name));
+        QApplication::setActiveWindow(window);
+        QPointer<QWidget> open = window;
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+        ASSERT_EVENTUALLY(open.isNull() || !open->isVisible());
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_EQ(status(), "Idle");
+    }
+}
+
+// Help > Keyboard names every shortcut and access key of the main window.
+TEST_F(MainWindowTest, KeyboardHelpNamesEveryKeyOfTheMainWindow)
+{
+    using namespace common::test_support;
+    find<QAction>("hlp_keyboard")->trigger();
+    QWidget* window = open_window("keyboard");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Vandra Bogus E-Mail Webpage Generator - Keyboard");
+    const QString text = find_control<QPlainTextEdit>(*window, "Text1")->toPlainText();
+    const QStringList shortcuts = menu_shortcuts(*m_window);
+    const QStringList access = access_keys(*m_window);
+    EXPECT_EQ(shortcuts, QStringList({ "Ctrl+Q", "F1" }));
+    for (const char* key : { "Alt+F", "Alt+H", "Alt+C", "Alt+X" })
+        EXPECT_TRUE(access.contains(key)) << key;
+    EXPECT_EQ(keys_not_in_text(shortcuts, text), QStringList());
+    EXPECT_EQ(keys_not_in_text(access, text), QStringList());
+    for (const char* key : { "Enter", "Esc" })
+        EXPECT_TRUE(text.contains(key)) << key;
+    window->close();
+}
+
+// A window manager sees Look Up Addresses and Keyboard as normal windows,
+// transient for no window, so neither is held above the main window.
+TEST_F(MainWindowTest, SideWindowsAreNormalWindowsTransientForNoneOnX11)
+{
+    if (!common::test_support::on_x11())
+        GTEST_SKIP() << "needs real X11 windows: the bogus_windows_test_x11 run has them";
+    for (auto [item, name] :
+        { std::pair { "file_lookup", "LookUp" }, std::pair { "hlp_keyboard", "keyboard" } }) {
+        SCOPED_TRACE(name);
+        find<QAction>(item)->trigger();
+        QWidget* window = open_window(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
+        window->close();
+    }
 }

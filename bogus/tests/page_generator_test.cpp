@@ -53,9 +53,9 @@ std::string page_with_body(const std::string& body)
 
 // Phrases at positions 1 to 4 of "basewords.txt", position 3 a comment; words
 // at positions 1 to 4 of "random.txt"; two endings.
-struct PageFiles : ::testing::Test {
+struct PageFilesTest : ::testing::Test {
     TemporaryFolder m_folder;
-    PageFiles()
+    PageFilesTest()
     {
         m_folder.write(basewords_file, "never shown\nP1\nP2\nnote # comment\nP4\n");
         m_folder.write(random_file, "w0\r\nw1\r\nw2\r\nw3\r\nw4\r\n");
@@ -71,7 +71,7 @@ struct PageFiles : ::testing::Test {
 
 } // namespace
 
-TEST_F(PageFiles, NoParagraphsGiveTheFixedLinesAlone)
+TEST_F(PageFilesTest, NoParagraphsGiveTheFixedLinesAlone)
 {
     // Counts that are zero, negative or no number write no paragraph and draw nothing.
     for (const char* count : { "0", "-3", "abc", "", "0.9" }) {
@@ -83,7 +83,7 @@ TEST_F(PageFiles, NoParagraphsGiveTheFixedLinesAlone)
     }
 }
 
-TEST_F(PageFiles, FieldTextsAreInsertedAsTyped)
+TEST_F(PageFilesTest, FieldTextsAreInsertedAsTyped)
 {
     ScriptedRandom random {};
     PageInputs inputs;
@@ -98,7 +98,7 @@ TEST_F(PageFiles, FieldTextsAreInsertedAsTyped)
     EXPECT_EQ(run(random, inputs), expected);
 }
 
-TEST_F(PageFiles, OneParagraphFollowsTheDrawsInOrder)
+TEST_F(PageFilesTest, OneParagraphFollowsTheDrawsInOrder)
 {
     ScriptedRandom random {
         0.7, // two sentences
@@ -116,7 +116,7 @@ TEST_F(PageFiles, OneParagraphFollowsTheDrawsInOrder)
     EXPECT_FALSE(random.overrun());
 }
 
-TEST_F(PageFiles, TheLinkCountsItsPhraseAgainTowardsTheBreak)
+TEST_F(PageFilesTest, TheLinkCountsItsPhraseAgainTowardsTheBreak)
 {
     // Sentence: P1 (2) w1 (2) P1 (2), a link, P1 (2) gives 8, and 10 with
     // the phrase before the link counted again. Threshold floor(25 r + 5).
@@ -141,7 +141,7 @@ TEST_F(PageFiles, TheLinkCountsItsPhraseAgainTowardsTheBreak)
     }
 }
 
-TEST_F(PageFiles, RandomNamesAreGeneratedCharacterByCharacter)
+TEST_F(PageFilesTest, RandomNamesAreGeneratedCharacterByCharacter)
 {
     ScriptedRandom random {
         0.34, // one sentence
@@ -166,7 +166,7 @@ TEST_F(PageFiles, RandomNamesAreGeneratedCharacterByCharacter)
     EXPECT_EQ(random.left(), 0u);
 }
 
-TEST_F(PageFiles, GeneratedNamesStayWithinTheirLengthsAndCharacters)
+TEST_F(PageFilesTest, GeneratedNamesStayWithinTheirLengthsAndCharacters)
 {
     m_folder.write(html_file, "[start]\n.com\n.net\n.org\n[end]\n");
     common::Random random;
@@ -317,7 +317,7 @@ TEST(PagePhrases, TheFirstLineAndCommentsAreNeverShown)
     }
 }
 
-TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
+TEST_F(PageFilesTest, BadNamesAndCountsAreRefusedWithoutWritingAnything)
 {
     struct Row {
         const char* name;
@@ -350,7 +350,7 @@ TEST_F(PageFiles, BadNamesAndCountsAreRefusedWithoutWritingAnything)
     EXPECT_EQ(m_folder.read(basewords_file), "never shown\nP1\nP2\nnote # comment\nP4\n");
 }
 
-TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
+TEST_F(PageFilesTest, AMissingInputNamesItsFileAndKeepsTheOldPage)
 {
     m_folder.write("filename.html", "old page");
     for (const char* missing : { basewords_file, random_file, html_file }) {
@@ -371,7 +371,7 @@ TEST_F(PageFiles, AMissingInputNamesItsFileAndKeepsTheOldPage)
     }
 }
 
-TEST_F(PageFiles, APageThatCannotBeWrittenIsReported)
+TEST_F(PageFilesTest, APageThatCannotBeWrittenIsReported)
 {
     std::filesystem::create_directory(m_folder.file("taken.html"));
     auto before = m_folder.names();
@@ -450,7 +450,7 @@ TEST(PageEncoding, WordFilesInUTF8OrLatin1GiveTheSamePageInItsCodePage)
     }
 }
 
-TEST_F(PageFiles, TypedTextsGoInAsLatin1WithReferences)
+TEST_F(PageFilesTest, TypedTextsGoInAsLatin1WithReferences)
 {
     ScriptedRandom random {};
     PageInputs inputs;
@@ -463,7 +463,7 @@ TEST_F(PageFiles, TypedTextsGoInAsLatin1WithReferences)
         head("Caf\xE9 &#8211; &#8364;1", "J\xF6rg"));
 }
 
-TEST_F(PageFiles, APageIsNeverWrittenThroughALink)
+TEST_F(PageFilesTest, APageIsNeverWrittenThroughALink)
 {
     TemporaryFolder elsewhere;
     elsewhere.write("precious.txt", "keep me");
@@ -479,7 +479,7 @@ TEST_F(PageFiles, APageIsNeverWrittenThroughALink)
     EXPECT_FALSE(page_would_replace(m_folder.path(), "linked.html")) << "refused, so not asked about";
 }
 
-TEST_F(PageFiles, OnlyAnExistingPlainFileIsReplaced)
+TEST_F(PageFilesTest, OnlyAnExistingPlainFileIsReplaced)
 {
     m_folder.write("old.html", "old");
     std::filesystem::create_directory(m_folder.file("folder.html"));
@@ -492,7 +492,7 @@ TEST_F(PageFiles, OnlyAnExistingPlainFileIsReplaced)
         EXPECT_EQ(page_would_replace(m_folder.path(), row.name), row.replaces) << row.name;
 }
 
-TEST_F(PageFiles, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
+TEST_F(PageFilesTest, ProgressGrowsToTheEndOrStopsTheRunLeavingNothing)
 {
     m_folder.write("filename.html", "old page");
     auto before = m_folder.names();

@@ -22,9 +22,10 @@ TEST(BogusColours, EveryWindowReadsUnderEachPalette)
             bogus::MainWindow window(folder.path());
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.findChild<QAction*>("about")->trigger();
+            for (const char* item : { "about", "file_lookup", "hlp_keyboard", "file_site" })
+                window.findChild<QAction*>(item)->trigger();
             scene.windows_open();
-            expect_windows_readable(scene, "bogus", { "Form1", "Form2" });
+            expect_windows_readable(scene, "bogus", { "Form1", "Form2", "LookUp", "keyboard", "CreateSite" });
             QApplication::closeAllWindows();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -35,12 +35,12 @@ std::set<std::string> mailto_addresses(const std::string& page)
     return found;
 }
 
-struct SiteFiles : ::testing::Test {
+struct SiteFilesTest : ::testing::Test {
     TemporaryFolder m_words;
     TemporaryFolder m_site;
     TemporaryFolder m_data;
     std::string m_ledger_path { m_data.file("ledger.sqlite") };
-    SiteFiles()
+    SiteFilesTest()
     {
         for (const char* name : { basewords_file, random_file, html_file })
             std::filesystem::copy_file(std::string(BOGUS_DATA_DIR) + "/" + name, m_words.file(name));
@@ -94,7 +94,7 @@ LedgerContents read_ledger(const std::string& path)
 
 } // namespace
 
-TEST_F(SiteFiles, LinkcheckerFindsNoBrokenLinkInASiteOfTwoHundredPages)
+TEST_F(SiteFilesTest, LinkcheckerFindsNoBrokenLinkInASiteOfTwoHundredPages)
 {
     SqlLedger ledger(m_ledger_path);
     ASSERT_TRUE(ledger.open().ok());
@@ -135,7 +135,7 @@ TEST_F(SiteFiles, LinkcheckerFindsNoBrokenLinkInASiteOfTwoHundredPages)
     }
 }
 
-TEST_F(SiteFiles, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNone)
+TEST_F(SiteFilesTest, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNone)
 {
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedChannels);

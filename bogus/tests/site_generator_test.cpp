@@ -53,11 +53,11 @@ std::map<std::string, std::string> files_of(const TemporaryFolder& folder)
     return files;
 }
 
-struct Sites : ::testing::Test {
+struct SiteGeneratorTest : ::testing::Test {
     TemporaryFolder m_words;
     TemporaryFolder m_site;
     MemoryLedger m_ledger;
-    Sites()
+    SiteGeneratorTest()
     {
         for (const char* name : { basewords_file, random_file, html_file })
             std::filesystem::copy_file(std::string(BOGUS_DATA_DIR) + "/" + name, m_words.file(name));
@@ -79,7 +79,7 @@ struct Sites : ::testing::Test {
 
 } // namespace
 
-TEST_F(Sites, EveryPageIsReachableFromTheIndexAndAsksRobotsToKeepOut)
+TEST_F(SiteGeneratorTest, EveryPageIsReachableFromTheIndexAndAsksRobotsToKeepOut)
 {
     const int pages = 40;
     SiteOutcome outcome = create(inputs(m_site.path(), std::to_string(pages), "12345"), m_ledger);
@@ -106,7 +106,7 @@ TEST_F(Sites, EveryPageIsReachableFromTheIndexAndAsksRobotsToKeepOut)
     EXPECT_EQ(reached.size(), static_cast<size_t>(pages));
 }
 
-TEST_F(Sites, TheSameSeedGivesTheSameFilesAndANewSeedOthers)
+TEST_F(SiteGeneratorTest, TheSameSeedGivesTheSameFilesAndANewSeedOthers)
 {
     TemporaryFolder again;
     TemporaryFolder other;
@@ -129,7 +129,7 @@ TEST_F(Sites, TheSameSeedGivesTheSameFilesAndANewSeedOthers)
     EXPECT_EQ(m_ledger.sites().at(0).folder, m_site.path());
 }
 
-TEST_F(Sites, EveryAddressIsInTheLedgerWithItsPageAndNoneRepeatsAcrossSites)
+TEST_F(SiteGeneratorTest, EveryAddressIsInTheLedgerWithItsPageAndNoneRepeatsAcrossSites)
 {
     // The second site has the same seed: with the first one's addresses in
     // the ledger it must draw others.
@@ -157,7 +157,7 @@ TEST_F(Sites, EveryAddressIsInTheLedgerWithItsPageAndNoneRepeatsAcrossSites)
     EXPECT_EQ(m_ledger.pages().at(49).site, 2);
 }
 
-TEST_F(Sites, AnAddressTheLedgerHeldIsDrawnAgain)
+TEST_F(SiteGeneratorTest, AnAddressTheLedgerHeldIsDrawnAgain)
 {
     TemporaryFolder plain;
     MemoryLedger empty;
@@ -175,7 +175,7 @@ TEST_F(Sites, AnAddressTheLedgerHeldIsDrawnAgain)
     EXPECT_EQ(m_ledger.pages().at(0).addresses, redrawn);
 }
 
-TEST_F(Sites, AStoppedSiteLeavesWholePagesEachWithAllItsRecords)
+TEST_F(SiteGeneratorTest, AStoppedSiteLeavesWholePagesEachWithAllItsRecords)
 {
     SiteOutcome outcome
         = create(inputs(m_site.path(), "30", "77"), m_ledger, [](int pages_done) { return pages_done < 7; });
@@ -190,7 +190,7 @@ TEST_F(Sites, AStoppedSiteLeavesWholePagesEachWithAllItsRecords)
     EXPECT_FALSE(m_ledger.pending());
 }
 
-TEST_F(Sites, ALedgerThatCannotTakeAPageStopsTheSiteBeforeThatPage)
+TEST_F(SiteGeneratorTest, ALedgerThatCannotTakeAPageStopsTheSiteBeforeThatPage)
 {
     m_ledger.fail_begin = true;
     SiteOutcome outcome = create(inputs(m_site.path(), "5", "1"), m_ledger);
@@ -200,7 +200,7 @@ TEST_F(Sites, ALedgerThatCannotTakeAPageStopsTheSiteBeforeThatPage)
     EXPECT_TRUE(m_ledger.addresses().empty());
 }
 
-TEST_F(Sites, InputsThatCannotMakeASiteWriteNothing)
+TEST_F(SiteGeneratorTest, InputsThatCannotMakeASiteWriteNothing)
 {
     struct Case {
         const char* pages;

@@ -45,12 +45,12 @@ std::vector<std::string> mailto_addresses(const std::string& page)
     return found;
 }
 
-struct LedgerWindows : ::testing::Test {
+struct LedgerWindowsTest : ::testing::Test {
     TemporaryFolder m_folder;
     MessageRecorder m_messages;
     std::unique_ptr<MainWindow> m_window;
 
-    LedgerWindows()
+    LedgerWindowsTest()
     {
         QCoreApplication::setApplicationName(QStringLiteral("bogus"));
         for (const char* name : { words_file, basewords_file, random_file, html_file })
@@ -89,7 +89,7 @@ struct LedgerWindows : ::testing::Test {
 
 } // namespace
 
-TEST_F(LedgerWindows, CreatePageRecordsEveryAddressOfThePage)
+TEST_F(LedgerWindowsTest, CreatePageRecordsEveryAddressOfThePage)
 {
     EXPECT_EQ(m_window->ledger_path(), m_folder.file("ledger.sqlite"));
     create_page();
@@ -103,7 +103,7 @@ TEST_F(LedgerWindows, CreatePageRecordsEveryAddressOfThePage)
     }
 }
 
-TEST_F(LedgerWindows, ADamagedLedgerIsKeptUnlessTheUserAgreesToSetItAside)
+TEST_F(LedgerWindowsTest, ADamagedLedgerIsKeptUnlessTheUserAgreesToSetItAside)
 {
     const std::string damaged(4096, '\x5a');
     m_folder.write("ledger.sqlite", damaged);
@@ -122,7 +122,7 @@ TEST_F(LedgerWindows, ADamagedLedgerIsKeptUnlessTheUserAgreesToSetItAside)
     EXPECT_FALSE(look_up(mailto_addresses(m_folder.read("filename.html"))).empty());
 }
 
-TEST_F(LedgerWindows, CreateSiteWritesTheSiteWithTheSeedShown)
+TEST_F(LedgerWindowsTest, CreateSiteWritesTheSiteWithTheSeedShown)
 {
     auto* site = open_window<SiteWindow>("file_site");
     ASSERT_NE(site, nullptr);
@@ -161,7 +161,7 @@ TEST_F(LedgerWindows, CreateSiteWritesTheSiteWithTheSeedShown)
     EXPECT_EQ(common::test_support::bytes_of(m_folder.file("site/index.html")), index);
 }
 
-TEST_F(LedgerWindows, CancelStopsTheSiteAfterAWholePage)
+TEST_F(LedgerWindowsTest, CancelStopsTheSiteAfterAWholePage)
 {
     auto* site = open_window<SiteWindow>("file_site");
     ASSERT_NE(site, nullptr);
@@ -186,7 +186,7 @@ TEST_F(LedgerWindows, CancelStopsTheSiteAfterAWholePage)
     ASSERT_EVENTUALLY(!site->isVisible());
 }
 
-TEST_F(LedgerWindows, LookUpNamesThePagesOfAMailsAddressesAndExportsThem)
+TEST_F(LedgerWindowsTest, LookUpNamesThePagesOfAMailsAddressesAndExportsThem)
 {
     find<QLineEdit>(*m_window, "Text1")->setText("trap.html");
     create_page();

@@ -19,7 +19,7 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-struct Ledgers : ::testing::Test {
+struct SqlLedgerTest : ::testing::Test {
     TemporaryFolder m_folder;
     std::string m_path { m_folder.file("data/bogus/ledger.sqlite") };
 
@@ -36,7 +36,7 @@ struct Ledgers : ::testing::Test {
 
 } // namespace
 
-TEST_F(Ledgers, KeepsAPageWithItsAddressesAndFindsThemWithoutRegardToCase)
+TEST_F(SqlLedgerTest, KeepsAPageWithItsAddressesAndFindsThemWithoutRegardToCase)
 {
     {
         SqlLedger ledger(m_path);
@@ -69,7 +69,7 @@ TEST_F(Ledgers, KeepsAPageWithItsAddressesAndFindsThemWithoutRegardToCase)
     EXPECT_TRUE(issued.empty());
 }
 
-TEST_F(Ledgers, ASitesAddressesAreIssuedFromTheirPageOnAndSettledWhenTheSiteIsFinished)
+TEST_F(SqlLedgerTest, ASitesAddressesAreIssuedFromTheirPageOnAndSettledWhenTheSiteIsFinished)
 {
     SqlLedger ledger(m_path);
     ASSERT_TRUE(ledger.open().ok());
@@ -102,7 +102,7 @@ TEST_F(Ledgers, ASitesAddressesAreIssuedFromTheirPageOnAndSettledWhenTheSiteIsFi
     }
 }
 
-TEST_F(Ledgers, AnAbandonedPageLeavesNoRecordAndManyAddressesGoInOneChange)
+TEST_F(SqlLedgerTest, AnAbandonedPageLeavesNoRecordAndManyAddressesGoInOneChange)
 {
     SqlLedger ledger(m_path);
     ASSERT_TRUE(ledger.open().ok());
@@ -119,7 +119,7 @@ TEST_F(Ledgers, AnAbandonedPageLeavesNoRecordAndManyAddressesGoInOneChange)
     EXPECT_EQ(issued.size(), many.size());
 }
 
-TEST_F(Ledgers, ALedgerHeldByAnotherProgramIsReportedAsLocked)
+TEST_F(SqlLedgerTest, ALedgerHeldByAnotherProgramIsReportedAsLocked)
 {
     SqlLedger holder(m_path);
     ASSERT_TRUE(holder.open().ok());
@@ -133,7 +133,7 @@ TEST_F(Ledgers, ALedgerHeldByAnotherProgramIsReportedAsLocked)
     keep(waiting, page("waits.html", { "waits@site.example" }));
 }
 
-TEST_F(Ledgers, ADamagedOrForeignFileIsReportedLeftAsItIsAndSetAsideOnlyWhenAsked)
+TEST_F(SqlLedgerTest, ADamagedOrForeignFileIsReportedLeftAsItIsAndSetAsideOnlyWhenAsked)
 {
     struct Case {
         const char* what;

@@ -4,10 +4,17 @@
 #include <QChart>
 #include <QEvent>
 #include <QLineSeries>
+#include <QPen>
 #include <QValueAxis>
 #include <algorithm>
 
 namespace common {
+
+namespace {
+
+const QColor bar_colour(0x35, 0x84, 0xe4);
+
+} // namespace
 
 HistogramChart::HistogramChart(QWidget* parent, const QString& name, const QString& title)
     : QChartView(new QChart, parent)
@@ -79,6 +86,10 @@ void HistogramChart::follow_palette()
 {
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     chart()->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    // The theme sets the bars' colour too; they keep one of their own, which
+    // reads on the light and the dark background alike.
+    m_area->setBrush(bar_colour);
+    m_area->setPen(QPen(bar_colour.darker(130), 1));
 }
 
 void HistogramChart::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 // A read-only table of results, one row a choice (a set of parts, a pair) or
-// a figure, whose cells assistive technology reads as they are shown. Rows
-// are chosen whole, one at a time; what a choice does is the window's.
+// a figure, whose cells assistive technology reads as they are shown: a
+// column of numbers stands at the right, a column of names at the left. Rows are chosen
+// whole, one at a time; what a choice does is the window's.
 #pragma once
 
 #include <QStringList>
@@ -21,6 +22,15 @@ public:
     int chosen_row() const;
     // Exactly the height of rows rows.
     void fit_rows(int rows);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Each column as wide as its widest text, heading included, and the
+    // spare width shared out equally, so that no column is cramped while
+    // the last one takes all the room.
+    void spread_columns();
 };
 
 } // namespace common
