@@ -232,9 +232,13 @@ LedgerOutcome SqlLedger::find_issued(
         return {};
     }
     if (!addresses.empty()) {
-        QSqlQuery& query = prepared(QStringLiteral(
-            "SELECT address FROM addresses WHERE address IN (SELECT value FROM json_each(?))"));
-        query.bindValue(0, json_list(addresses));
+        // Create Page asks about one address at a time.
+        const bool one = addresses.size() == 1;
+        QSqlQuery& query = prepared(one
+                ? QStringLiteral("SELECT address FROM addresses WHERE address = ?")
+                : QStringLiteral(
+                    "SELECT address FROM addresses WHERE address IN (SELECT value FROM json_each(?))"));
+        query.bindValue(0, one ? to_qt(addresses.front()) : json_list(addresses));
         if (!query.exec())
             return failure(query, "be read");
         while (query.next())

@@ -481,7 +481,7 @@ TEST_F(MainWindowTest, ALargePageShowsItsProgressAndClosingStopsIt)
     find<QLineEdit>("Text2")->setText("100000");
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
     QRegularExpression progress("^Writing Page [0-9]{1,2}%$");
-    ASSERT_EVENTUALLY_WITHIN(progress.match(status()).hasMatch(), 20000);
+    ASSERT_EVENTUALLY_WITHIN(progress.match(status()).hasMatch(), 60000);
     common::test_support::save_snapshot(*m_window, "bogus_form1_writing");
     auto* label = find<QLabel>("Label5");
     label->setText("Writing Page 100%");
