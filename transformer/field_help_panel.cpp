@@ -5,9 +5,14 @@
 #include "common/number_text.h"
 #include "transformer/field_help.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+
+#include <array>
+#include <utility>
 
 using common::to_qt;
 
@@ -17,6 +22,77 @@ namespace {
 
 // The texts keep their CR LF pairs; each pair is drawn as one line break.
 QString shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// How many lines a shown text takes at a width, worked out from the advances
+// of its characters alone: words break only at spaces, and neither kerning
+// nor shaping is counted, so the estimate is at most a line away from the
+// lines the painter draws, and costs a small part of drawing them.
+class LineEstimate {
+public:
+    explicit LineEstimate(const QFontMetricsF& metrics)
+        : m_metrics(metrics)
+    {
+        m_ascii.fill(-1);
+    }
+
+    int lines(const QString& text, qreal width)
+    {
+        const qreal space = advance(u' ');
+        int lines = 1;
+        qreal line = 0; // the width taken on the current line
+        qreal word = 0; // the width of the word being read
+        bool line_empty = true;
+        auto end_word = [&] {
+            if (line_empty) {
+                line = word;
+                line_empty = false;
+            } else if (line + space + word > width) {
+                ++lines;
+                line = word;
+            } else {
+                line += space + word;
+            }
+            word = 0;
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QChar c = text[i];
+            if (c == u'&' && i + 1 < text.size())
+                c = text[++i]; // "&x" shows x underlined, "&&" one "&"
+            if (c == u'\n') {
+                if (word > 0)
+                    end_word();
+                ++lines;
+                line = 0;
+                line_empty = true;
+            } else if (c == u' ') {
+                if (word > 0)
+                    end_word();
+            } else {
+                word += advance(c);
+            }
+        }
+        if (word > 0)
+            end_word();
+        return lines;
+    }
+
+private:
+    // Each printable ASCII character is measured once, when first met.
+    qreal advance(QChar c)
+    {
+        const char16_t code = c.unicode();
+        if (code < u' ')
+            return 0;
+        if (code >= m_ascii.size())
+            return m_metrics.horizontalAdvance(c);
+        if (m_ascii[code] < 0)
+            m_ascii[code] = m_metrics.horizontalAdvance(c);
+        return m_ascii[code];
+    }
+
+    const QFontMetricsF& m_metrics;
+    std::array<qreal, 127> m_ascii {};
+};
 
 } // namespace
 
@@ -75,17 +151,60 @@ QRect FieldHelpPanel::text_area() const
     return contentsRect().marginsRemoved(QMargins(m, m, m, m));
 }
 
+int FieldHelpPanel::text_height(const QString& text, int width) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, width, 100000), flags(), text).height();
+}
+
+int FieldHelpPanel::heightForWidth(int width) const
+{
+    if (text() != m_measured_text) {
+        m_measured_text = text();
+        m_known_heights.clear();
+    }
+    for (const KnownHeight& known : m_known_heights)
+        if (known.width == width)
+            return known.height;
+    const int height = QLabel::heightForWidth(width);
+    if (m_known_heights.size() == 8)
+        m_known_heights.erase(m_known_heights.begin());
+    m_known_heights.push_back({ width, height });
+    return height;
+}
+
+void FieldHelpPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_known_heights.clear();
+        m_fitted_width = -1;
+    }
+    QLabel::changeEvent(event);
+}
+
 void FieldHelpPanel::fit_longest_text()
 {
-    // Measuring every text costs a good part of the start-up: once per width.
+    // Laying out every text costs a good part of the start-up, so it is done
+    // once per width, and only for the texts that may be the tallest: those
+    // estimated within a line of the most lines. The others, two lines or
+    // more shorter by the estimate, are shorter when laid out too.
     const QRect area = text_area();
     if (area.width() == m_fitted_width)
         return;
     m_fitted_width = area.width();
+    const QFontMetricsF metrics(font());
+    LineEstimate estimate(metrics);
+    std::vector<std::pair<QString, int>> texts;
+    int most_lines = 0;
+    for (const QString& text : m_texts) {
+        QString drawn = shown(text);
+        const int lines = estimate.lines(drawn, area.width());
+        most_lines = std::max(most_lines, lines);
+        texts.emplace_back(std::move(drawn), lines);
+    }
     int needed = 0;
-    for (const QString& text : m_texts)
-        needed = std::max(needed,
-            fontMetrics().boundingRect(QRect(0, 0, area.width(), 100000), flags(), shown(text)).height());
+    for (const auto& [text, lines] : texts)
+        if (lines >= most_lines - 1)
+            needed = std::max(needed, text_height(text, area.width()));
     needed += height() - area.height();
     if (needed > minimumHeight())
         setMinimumHeight(needed);

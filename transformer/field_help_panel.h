@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace transformer {
 
@@ -19,17 +20,30 @@ public:
     // the captions that name a measurement calls open_test_circuits.
     void explain_controls(QWidget& window, const std::function<void()>& open_test_circuits);
 
+    // The wrapped text's height at a width; the layouts ask for the same few
+    // widths many times over, so the last answers are kept until the text or
+    // the font changes.
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int flags() const;
     QRect text_area() const;
     void fit_longest_text();
+    int text_height(const QString& text, int width) const;
 
     QStringList m_texts;
     int m_fitted_width { -1 };
+    struct KnownHeight {
+        int width;
+        int height;
+    };
+    mutable QString m_measured_text;
+    mutable std::vector<KnownHeight> m_known_heights;
 };
 
 } // namespace transformer

@@ -207,6 +207,35 @@ TEST(FieldHelpLayout, TheWindowKeepsTheSizeItIsShownAt)
     EXPECT_GE(panel->height(), panel->minimumHeight());
 }
 
+// The panel is measured for its texts once, before the window is shown: every
+// text, hovered afterwards, fits the panel as laid out without it growing,
+// in the window's font and in a larger one that wraps the texts otherwise.
+TEST(FieldHelpLayout, EveryTextFitsThePanelAsFirstShown)
+{
+    for (int point_size : { 0, 13 }) {
+        transformer::MainWindow window;
+        if (point_size > 0) {
+            QFont font = window.font();
+            font.setPointSize(point_size);
+            window.setFont(font);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents();
+        auto* panel = window.findChild<QLabel*>("Label42");
+        ASSERT_NE(panel, nullptr);
+        const QRect area = panel->contentsRect();
+        const int flags = int(panel->alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        for (std::string_view name : transformer::field_help_controls()) {
+            const QString text = QString::fromStdString(transformer::field_help_text(name))
+                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const int needed
+                = panel->fontMetrics().boundingRect(QRect(0, 0, area.width(), 100000), flags, text).height();
+            EXPECT_LE(needed, area.height()) << name << " at point size " << point_size;
+        }
+    }
+}
+
 // The keyboard brings the text the mouse brings: a field reached with Tab
 // shows its caption's text, a button its own; a click leaves the panel to the
 // pointer.
