@@ -99,7 +99,6 @@ private:
 FieldHelpPanel::FieldHelpPanel()
 {
     setObjectName("Label42");
-    setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -156,29 +155,11 @@ int FieldHelpPanel::text_height(const QString& text, int width) const
     return fontMetrics().boundingRect(QRect(0, 0, width, 100000), flags(), text).height();
 }
 
-int FieldHelpPanel::heightForWidth(int width) const
-{
-    if (text() != m_measured_text) {
-        m_measured_text = text();
-        m_known_heights.clear();
-    }
-    for (const KnownHeight& known : m_known_heights)
-        if (known.width == width)
-            return known.height;
-    const int height = QLabel::heightForWidth(width);
-    if (m_known_heights.size() == 8)
-        m_known_heights.erase(m_known_heights.begin());
-    m_known_heights.push_back({ width, height });
-    return height;
-}
-
 void FieldHelpPanel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_known_heights.clear();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         m_fitted_width = -1;
-    }
-    QLabel::changeEvent(event);
+    WrappedLabel::changeEvent(event);
 }
 
 void FieldHelpPanel::fit_longest_text()

@@ -5,25 +5,20 @@
 // the next letter), and the panel stays tall enough for the longest of them.
 #pragma once
 
-#include <QLabel>
+#include "common/widgets/wrapped_label.h"
+
 #include <QStringList>
 #include <functional>
-#include <vector>
 
 namespace transformer {
 
-class FieldHelpPanel final : public QLabel {
+class FieldHelpPanel final : public common::WrappedLabel {
 public:
     FieldHelpPanel();
 
     // Explains the controls inside window that have a text; a click on one of
     // the captions that name a measurement calls open_test_circuits.
     void explain_controls(QWidget& window, const std::function<void()>& open_test_circuits);
-
-    // The wrapped text's height at a width; the layouts ask for the same few
-    // widths many times over, so the last answers are kept until the text or
-    // the font changes.
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,12 +33,6 @@ private:
 
     QStringList m_texts;
     int m_fitted_width { -1 };
-    struct KnownHeight {
-        int width;
-        int height;
-    };
-    mutable QString m_measured_text;
-    mutable std::vector<KnownHeight> m_known_heights;
 };
 
 } // namespace transformer

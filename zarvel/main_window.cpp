@@ -7,6 +7,7 @@
 #include "common/widgets/field_undo.h"
 #include "common/widgets/maker_logo.h"
 #include "common/widgets/menus.h"
+#include "common/widgets/wrapped_label.h"
 #include "zarvel/filter_design.h"
 #include "zarvel/filter_equations.h"
 #include "zarvel/maker.h"
@@ -235,22 +236,20 @@ void MainWindow::build_controls()
         [this] { as_step("Calculate F", &MainWindow::calculate_filter_clicked); });
     body->addLayout(rows);
 
-    m_design_steps = new QLabel(
+    m_design_steps = new common::WrappedLabel(
         "Select the filter parameters (frequency, gain and Q) and the preferred capacitor value.  Press Calculate R to determine the resistances for the filter.  See Preferred Values form (under Help) to select actual values.",
         client);
     m_design_steps->setObjectName("Label3");
-    m_check_steps = new QLabel(
+    m_check_steps = new common::WrappedLabel(
         "With preferred values for the capacitance and resistances, now press Calculate F.  This will calculate the frequency, gain and Q of the circuit.",
         client);
     m_check_steps->setObjectName("Label4");
-    m_snap_report = new QLabel(snap_hint, client);
+    m_snap_report = new common::WrappedLabel(snap_hint, client);
     m_snap_report->setObjectName("Label6");
     m_snap_report->setAccessibleDescription("Snap errors");
     m_snap_report->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel* label : { m_design_steps, m_check_steps, m_snap_report }) {
-        label->setWordWrap(true);
+    for (QLabel* label : { m_design_steps, m_check_steps, m_snap_report })
         body->addWidget(label);
-    }
 
     auto* lower = new QHBoxLayout;
     m_schematic = new SchematicPicture(client);
