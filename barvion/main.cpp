@@ -45,11 +45,10 @@ common::CommandLineRules command_line_rules()
 
 int main(int argc, char** argv)
 {
-    common::CommandLineOutcome read;
-    if (auto status = common::handle_program_command_line(argc, argv, "barvion",
-            "The two programming resistors of an LED bar-graph driver, and back.", command_line_rules(),
-            &read))
-        return *status;
+    const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "barvion",
+        "The two programming resistors of an LED bar-graph driver, and back.", command_line_rules());
+    if (!read.ok())
+        return read.status();
     const common::OptionTexts options = common::option_texts(read);
     if (barvion::asks_calculation(options) || read.is_set("json")) {
         const std::string separator = common::locale_decimal_separator();
@@ -58,8 +57,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     common::identify_program("barvion");
-    common::SessionMemory memory(
-        "barvion", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
+    common::SessionMemory memory("barvion", common::session_start(read));
     common::DesktopProgramStarter starter;
     barvion::MainWindow window(starter);
     return common::run_remembered(window, &window, memory, [&] {

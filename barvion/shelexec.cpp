@@ -12,10 +12,11 @@
 
 int main(int argc, char** argv)
 {
-    if (auto status = common::handle_command_line(argc, argv, "shelexec",
-            "Opens a web address or a document with the desktop's default handler.",
-            { "ADDRESS", "The web address or document to open." }))
-        return *status;
+    const common::CommandLineOutcome read = common::handle_command_line(argc, argv, "shelexec",
+        "Opens a web address or a document with the desktop's default handler.",
+        { "ADDRESS", "The web address or document to open." });
+    if (!read.ok())
+        return read.status();
     // Without a display there is no desktop session to ask, but the
     // freedesktop opener below still works.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

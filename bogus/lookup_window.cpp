@@ -144,7 +144,8 @@ void LookupWindow::export_clicked()
     file.write(lookup_csv(m_rows));
     if (!file.commit()) {
         common::show_message(this,
-            QStringLiteral("The listing cannot be saved as %1: %2").arg(path, common::to_qt(file.message())),
+            QStringLiteral("The listing cannot be saved as %1: %2")
+                .arg(path, common::to_qt(file.outcome().message)),
             {}, common::MessageButtons::Ok, common::MessageIcon::Stop);
     }
 }

@@ -519,7 +519,7 @@ RunOutcome write_page_run(const std::string& base_dir, const PageInputs& inputs,
             return { RunFailure::NotWritten,
                 "The page " + path + " cannot be written: a folder has that name." };
         return { RunFailure::NotWritten,
-            common::with_system_reason("The page " + path + " cannot be written.", file.reason()) };
+            common::with_system_reason("The page " + path + " cannot be written.", file.outcome().reason) };
     }
     if (ledger) {
         recorded = ledger->commit_page();
@@ -620,7 +620,8 @@ RunOutcome randomise_words(const std::string& base_dir, common::RandomSource& ra
     file.write(extract);
     if (!file.commit())
         return { RunFailure::NotWritten,
-            common::with_system_reason("The file " + random_path + " cannot be written.", file.reason()) };
+            common::with_system_reason(
+                "The file " + random_path + " cannot be written.", file.outcome().reason) };
     return {};
 }
 

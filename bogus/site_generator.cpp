@@ -261,7 +261,7 @@ SiteOutcome create_site(const std::string& base_dir, const SiteInputs& inputs, L
         return site_failed(
             SiteFailure::NotRecorded, "The site in " + inputs.folder + " is not written: " + added.message);
     }
-    common::remove_stale_saves(inputs.folder);
+    common::remove_stale_temporaries(inputs.folder);
     // robots.txt comes first, so that no page is ever there without it.
     if (SiteOutcome robots = run.write_robots(); !robots.ok())
         return robots;

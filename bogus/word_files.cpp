@@ -54,9 +54,9 @@ WordFile read_word_file(const std::string& path, const FileLimits& limits)
     if (reader.open(path, limits) && reader.read_rest(file.bytes))
         return file;
     file.bytes.clear();
-    file.failure = reader.failure();
+    file.failure = reader.outcome().failure;
     std::string& message = file.message;
-    switch (reader.failure()) {
+    switch (file.failure) {
     case common::FileFailure::NotRegular:
         message = "The file " + path + " cannot be read: it is not a plain text file.";
         break;
@@ -69,7 +69,7 @@ WordFile read_word_file(const std::string& path, const FileLimits& limits)
             + " is too long: a line may hold at most " + std::to_string(limits.max_line) + " characters.";
         break;
     case common::FileFailure::LinkRefused:
-        message = reader.message();
+        message = reader.outcome().message;
         break;
     default:
         message = "The file " + path + " cannot be read.";

@@ -61,13 +61,20 @@ QString qt_options_help()
     return text;
 }
 
-CommandLineOutcome exit_with(int status, const QString& out_text, const QString& err_text)
+// The program has answered what it was asked (help, the version) on standard output.
+CommandLineOutcome answered(const QString& out_text)
 {
     CommandLineOutcome outcome;
-    outcome.action = CommandLineAction::Exit;
-    outcome.status = status;
+    outcome.failure = CommandLineStop::Answered;
     outcome.out_text = out_text;
-    outcome.err_text = err_text;
+    return outcome;
+}
+
+CommandLineOutcome wrong_usage(const QString& message)
+{
+    CommandLineOutcome outcome;
+    outcome.failure = CommandLineStop::WrongUsage;
+    outcome.message = message.toStdString();
     return outcome;
 }
 
@@ -109,7 +116,7 @@ CommandLineOutcome read_program_command_line(
     QCommandLineOption help_option = parser.addHelpOption();
     QCommandLineOption version_option = parser.addVersionOption();
     if (!parser.parse(without_qt_options(arguments)))
-        return exit_with(2, {}, usage_error(name, parser.errorText()));
+        return wrong_usage(usage_error(name, parser.errorText()));
 
     bool help_all = parser.isSet(QStringLiteral("help-all"));
     if (parser.isSet(help_option) || help_all) {
@@ -127,14 +134,14 @@ CommandLineOutcome read_program_command_line(
         else
             text += QLatin1String(
                 "\nQt's own options, such as -platform NAME and -style NAME, are taken too.\n");
-        return exit_with(0, text, {});
+        return answered(text);
     }
     if (parser.isSet(version_option))
-        return exit_with(0, name + u' ' + suite_version() + u'\n', {});
+        return answered(name + u' ' + suite_version() + u'\n');
     if (!takes_operand && !parser.positionalArguments().isEmpty()) {
         QString message = QLatin1String("Unexpected argument '") + parser.positionalArguments().first()
             + QLatin1String("'.");
-        return exit_with(2, {}, usage_error(name, message));
+        return wrong_usage(usage_error(name, message));
     }
     CommandLineOutcome outcome;
     for (const ProgramOption& option : rules.options)
@@ -152,24 +159,20 @@ QStringList argument_list(int argc, char** argv)
     return arguments;
 }
 
-std::optional<int> handle_command_line(
+CommandLineOutcome handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand)
 {
     return handle_program_command_line(argc, argv, name, summary, CommandLineRules { operand, {}, {} });
 }
 
-std::optional<int> handle_program_command_line(int argc, char** argv, const QString& name,
-    const QString& summary, const CommandLineRules& rules, CommandLineOutcome* read)
+CommandLineOutcome handle_program_command_line(
+    int argc, char** argv, const QString& name, const QString& summary, const CommandLineRules& rules)
 {
     CommandLineOutcome outcome = read_program_command_line(argument_list(argc, argv), name, summary, rules);
     std::fputs(outcome.out_text.toLocal8Bit().constData(), stdout);
-    std::fputs(outcome.err_text.toLocal8Bit().constData(), stderr);
+    std::fputs(outcome.message.c_str(), stderr);
     std::fflush(stdout);
-    if (outcome.action == CommandLineAction::Exit)
-        return outcome.status;
-    if (read)
-        *read = std::move(outcome);
-    return std::nullopt;
+    return outcome;
 }
 
 ProgramOption json_option()

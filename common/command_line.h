@@ -7,30 +7,31 @@
 #pragma once
 
 #include "common/command_answer.h"
+#include "common/outcome.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 namespace common {
 
-enum class CommandLineAction { Run, Exit };
+// Why a program ends at once instead of running: it was asked for its help
+// or its version, which it has answered, or its command line is wrong.
+enum class CommandLineStop { None, Answered, WrongUsage };
 
-// What a command line asks for: to run the program, or to end at once with
-// status after out_text has gone to standard output and err_text to standard
-// error.
+// What a command line asks for: to run the program (ok()), or to end at once
+// with status() after out_text has gone to standard output and message to
+// standard error.
 // When the program runs, values holds each of its own options that was given
 // (a flag with an empty value) and operands the words for its operand.
-struct CommandLineOutcome {
-    CommandLineAction action { CommandLineAction::Run };
-    int status { 0 };
+struct CommandLineOutcome : Outcome<CommandLineStop> {
     QString out_text;
-    QString err_text;
     QMap<QString, QString> values;
     QStringList operands;
 
+    // 2 for wrong usage, 0 otherwise.
+    int status() const { return failure == CommandLineStop::WrongUsage ? 2 : 0; }
     bool is_set(const QString& option) const { return values.contains(option); }
     QString value(const QString& option) const { return values.value(option); }
 };
@@ -76,13 +77,12 @@ CommandLineOutcome read_program_command_line(
 // The arguments of main() as texts.
 QStringList argument_list(int argc, char** argv);
 
-// Reads argv as read_command_line does and prints what it gives. Returns the
-// exit status when the program must end now, nothing when it is to run;
-// then read, when given, holds what was read.
-std::optional<int> handle_command_line(
+// Reads argv as read_command_line does and prints what it gives; the
+// program ends with status() unless the outcome is ok().
+CommandLineOutcome handle_command_line(
     int argc, char** argv, const QString& name, const QString& summary, const Operand& operand = {});
-std::optional<int> handle_program_command_line(int argc, char** argv, const QString& name,
-    const QString& summary, const CommandLineRules& rules, CommandLineOutcome* read = nullptr);
+CommandLineOutcome handle_program_command_line(
+    int argc, char** argv, const QString& name, const QString& summary, const CommandLineRules& rules);
 
 // The options json_option() and the calculators' own take, as texts by name.
 ProgramOption json_option();

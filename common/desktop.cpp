@@ -17,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 namespace common {
 
@@ -30,25 +32,18 @@ MessageHandler& message_handler()
 
 class EventHook final : public QObject {
 public:
-    EventHook(QWidget* target, QEvent::Type type, std::function<void()> handler)
+    EventHook(QWidget* target, std::function<bool(QEvent&)> filter)
         : QObject(target)
-        , m_type(type)
-        , m_handler(std::move(handler))
+        , m_filter(std::move(filter))
     {
         target->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == m_type)
-            m_handler();
-        return false;
-    }
+    bool eventFilter(QObject*, QEvent* event) override { return m_filter(*event); }
 
 private:
-    QEvent::Type m_type;
-    std::function<void()> m_handler;
+    std::function<bool(QEvent&)> m_filter;
 };
 
 bool print_image(QWidget& window, QPaintDevice& page_device)
@@ -189,11 +184,36 @@ bool close_on_escape(QWidget& window, const QKeyEvent& event)
     return true;
 }
 
+void on_event(QWidget* target, std::function<bool(QEvent&)> filter)
+{
+    new EventHook(target, std::move(filter));
+}
+
 void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler)
 {
     if (type == QEvent::MouseMove)
         target->setMouseTracking(true);
-    new EventHook(target, type, std::move(handler));
+    on_event(target, [type, handler = std::move(handler)](QEvent& event) {
+        if (event.type() == type)
+            handler();
+        return false;
+    });
+}
+
+void on_key(
+    QWidget* target, std::initializer_list<int> keys, KeyModifiers modifiers, std::function<void()> handler)
+{
+    on_event(target, [keys = std::vector<int>(keys), modifiers, handler = std::move(handler)](QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const auto& press = static_cast<const QKeyEvent&>(event);
+        if (std::find(keys.begin(), keys.end(), press.key()) == keys.end())
+            return false;
+        if (modifiers == KeyModifiers::None && (press.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        handler();
+        return true;
+    });
 }
 
 QString caption_without_markers(const QString& caption)
@@ -282,21 +302,14 @@ SaveOutcome print_window_to_pdf(QWidget& window, const QString& path)
         QBuffer buffer(&document);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer); // 1200 dpi, as a high-resolution printer
-        if (!print_image(window, writer)) {
-            SaveOutcome failed;
-            failed.failure = FileFailure::WriteFailed;
-            return failed;
-        }
+        if (!print_image(window, writer))
+            return { FileFailure::WriteFailed, {} };
     }
     AtomicFile file(to_text(path));
     file.write(document.toStdString());
     if (file.commit())
         return {};
-    SaveOutcome failed;
-    failed.failure = file.failure();
-    failed.message = file.message();
-    failed.reason = file.reason();
-    return failed;
+    return file.outcome();
 }
 
 } // namespace common

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -103,10 +104,25 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The one event hook the widgets share, for the events Qt widgets do not
+// signal: filter sees every event target receives, before the target does,
+// and returns true to keep the event from the target. The hook lives as long
+// as the target.
+void on_event(QWidget* target, std::function<bool(QEvent&)> filter);
+
 // Calls handler whenever target receives an event of the given type; the
 // event still goes on to the target. Asking for mouse moves turns on mouse
 // tracking, so moves are seen without a button held.
 void on_event(QWidget* target, QEvent::Type type, std::function<void()> handler);
+
+// Which presses of a key on_key takes: with any modifiers held, or only with
+// none (the keypad's aside, so that the keypad's keys count too).
+enum class KeyModifiers { Any, None };
+
+// Calls handler when target receives a press of one of keys, and keeps that
+// press from the target, so that it does not also type or move.
+void on_key(
+    QWidget* target, std::initializer_list<int> keys, KeyModifiers modifiers, std::function<void()> handler);
 
 // A caption without its access-key markers: "&Calculate" gives "Calculate",
 // "Mains Voltage && Freq." gives "Mains Voltage & Freq.".

@@ -81,6 +81,43 @@ std::string own_program_folder()
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+void close_other_descriptors(std::initializer_list<int> keep, long limit)
+{
+    // Each span between two kept descriptors goes in one call where the
+    // kernel has close_range.
+    auto close_span = [limit](int first, unsigned last) {
+        if (close_range(unsigned(first), last, 0) == 0)
+            return;
+        for (long descriptor = first; descriptor <= long(last) && descriptor < limit; ++descriptor)
+            close(int(descriptor));
+    };
+    int from = STDERR_FILENO + 1;
+    for (;;) {
+        int next = -1; // the lowest kept descriptor from on
+        for (int kept : keep) {
+            if (kept >= from && (next < 0 || kept < next))
+                next = kept;
+        }
+        if (next < 0)
+            break;
+        if (next > from)
+            close_span(from, unsigned(next - 1));
+        from = next + 1;
+    }
+    close_span(from, ~0U);
+}
+
+void restore_default_signals()
+{
+    struct sigaction normal { };
+    normal.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        sigaction(signal, &normal, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 namespace {
 
 // What the started program's own process does between fork and exec: only
@@ -98,20 +135,9 @@ namespace {
             (void)!write(out, &error, sizeof error);
         _exit(127);
     }
-    if (close_range(3, unsigned(out) - 1, 0) != 0 || close_range(unsigned(out) + 1, ~0U, 0) != 0) {
-        for (int descriptor = 3; descriptor < descriptors; ++descriptor) {
-            if (descriptor != out)
-                close(descriptor);
-        }
-    }
+    close_other_descriptors({ out }, descriptors);
     // Signals the scheduler ignores or blocks are the program's own again.
-    struct sigaction normal { };
-    normal.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        sigaction(signal, &normal, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    restore_default_signals();
     execv(program, argv);
     int error = errno;
     (void)!write(out, &error, sizeof error);

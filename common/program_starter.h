@@ -5,6 +5,7 @@
 // are, whatever their encoding. No Qt.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,16 @@ std::string own_program_folder();
 // other descriptor, runs in a session of its own and is never waited for,
 // nor left behind as a zombie. False when it could not be started.
 bool start_detached(const std::string& program, const std::vector<std::string>& words);
+
+// Two steps of a child between fork and exec. Both are async-signal-safe and
+// allocate nothing, so a process with threads may take them in a child it
+// has forked.
+//
+// Closes every descriptor above the standard three except those in keep;
+// where close_range is missing, those below limit one by one.
+void close_other_descriptors(std::initializer_list<int> keep, long limit);
+// Gives every signal its default handling and unblocks them all, so that a
+// program started by one that ignores or blocks signals has them back.
+void restore_default_signals();
 
 } // namespace common

@@ -1,5 +1,6 @@
 #include "common/session_memory.h"
 
+#include "common/command_line.h"
 #include "common/desktop.h"
 #include "common/text_file.h"
 
@@ -109,6 +110,11 @@ QString SessionMemory::settings_path(const QString& program)
         + QStringLiteral("/vandra/") + program + QStringLiteral(".conf");
 }
 
+SessionStart session_start(const CommandLineOutcome& read)
+{
+    return read.is_set(fresh_option().name) ? SessionStart::Fresh : SessionStart::Restore;
+}
+
 SessionMemory::SessionMemory(const QString& program, SessionStart start)
     : SessionMemory(program, settings_path(program), start)
 {
@@ -124,11 +130,11 @@ SessionMemory::SessionMemory(const QString& program, const QString& path, Sessio
     // size of a settings file) before QSettings sees it.
     TextReader reader;
     if (!reader.open(to_text(m_path), settings_file_limits)) {
-        if (reader.failure() != FileFailure::Missing)
-            set_aside(to_qt(file_failure_reason(reader.failure(), reader.system_error())));
+        if (reader.outcome().failure != FileFailure::Missing)
+            set_aside(to_qt(failure_clause(reader.outcome())));
     } else if (std::string bytes; !reader.read_rest(bytes)) {
         reader.close();
-        set_aside(to_qt(file_failure_reason(reader.failure(), reader.system_error())));
+        set_aside(to_qt(failure_clause(reader.outcome())));
     }
     reader.close();
     m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);

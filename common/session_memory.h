@@ -40,6 +40,11 @@ public:
 
 enum class SessionStart { Restore, Fresh };
 
+struct CommandLineOutcome;
+// A fresh start when the command line asked for one (fresh_option), a
+// restored one otherwise.
+SessionStart session_start(const CommandLineOutcome& read);
+
 class SessionMemory {
 public:
     // The program's settings in the user's config folder.

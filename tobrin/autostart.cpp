@@ -118,9 +118,8 @@ common::FileOutcome write_autostart_entry(const std::string& program, const std:
     if (file.ok())
         file.write(autostart_entry(program, jobs_folder));
     if (!file.commit())
-        return { file.failure() == common::FileFailure::None ? common::FileFailure::WriteFailed
-                                                             : file.failure(),
-            file.message() };
+        return { file.outcome().ok() ? common::FileFailure::WriteFailed : file.outcome().failure,
+            file.outcome().message };
     return {};
 }
 

@@ -91,33 +91,6 @@ private:
     std::function<void()> m_handler;
 };
 
-// Space on a Run or Style field toggles it, as a click does, instead of
-// typing a blank.
-class SpaceToggles final : public QObject {
-public:
-    SpaceToggles(QWidget* target, std::function<void()> handler)
-        : QObject(target)
-        , m_handler(std::move(handler))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        m_handler();
-        return true;
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
 bool toggles(const JobColumn& column)
 {
     return column.edit == ColumnEdit::ToggleRun || column.edit == ColumnEdit::ToggleStyle;
@@ -202,8 +175,11 @@ QLineEdit* JobGrid::make_box(int row, const JobColumn& column)
     } else {
         common::on_left_click(box, [this, row, &column] { box_clicked(row, column); });
     }
+    // Space on a Run or Style field toggles it, as a click does, instead of
+    // typing a blank.
     if (toggles(column))
-        new SpaceToggles(box, [this, row, &column] { box_clicked(row, column); });
+        common::on_key(box, { Qt::Key_Space }, common::KeyModifiers::None,
+            [this, row, &column] { box_clicked(row, column); });
     common::on_event(box, QEvent::FocusIn, [this, row] { emit row_focused(row); });
     return box;
 }

@@ -101,29 +101,9 @@ struct WatchPlan {
     }
     // The watcher may outlive tobrin: it keeps none of tobrin's descriptors
     // (its folder lock, its windows' connection), only the two it was given.
-    const int keep[] = { std::min(plan.report, plan.output), std::max(plan.report, plan.output) };
-    int from = STDERR_FILENO + 1;
-    for (int kept : keep) {
-        for (int descriptor = from; descriptor < kept; ++descriptor) {
-            if (close_range(unsigned(descriptor), unsigned(kept - 1), 0) == 0)
-                break;
-            close(descriptor);
-        }
-        from = kept + 1;
-    }
-    if (close_range(unsigned(from), ~0U, 0) != 0) {
-        for (int descriptor = from; descriptor < 65536; ++descriptor)
-            close(descriptor);
-    }
-
+    common::close_other_descriptors({ plan.report, plan.output }, 65536);
     // Signals tobrin ignores or blocks are the job's own again.
-    struct sigaction normal { };
-    normal.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        sigaction(signal, &normal, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    common::restore_default_signals();
 
     int pipe_ends[2];
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -346,9 +346,8 @@ StateOutcome load_state(StateTable& state, const std::string& path)
                     "it is no tobrin state: line " + std::to_string(number) + ": " + problem };
         }
     }
-    if (reader.failure() != common::FileFailure::None)
-        return { StateFailure::Unreadable,
-            common::file_failure_reason(reader.failure(), reader.system_error(), state_file_limits) };
+    if (!reader.outcome().ok())
+        return { StateFailure::Unreadable, common::failure_clause(reader.outcome()) };
     std::string problem = parser.end(number);
     if (!problem.empty())
         return { StateFailure::Unreadable, "it is no tobrin state: " + problem };

@@ -62,9 +62,8 @@ LoadOutcome load_jobs(JobTable& jobs, const std::string& path)
             }
         }
     }
-    if (reader.failure() != common::FileFailure::None)
-        return { LoadFailure::Unreadable,
-            common::file_failure_reason(reader.failure(), reader.system_error()) };
+    if (!reader.outcome().ok())
+        return { LoadFailure::Unreadable, common::failure_clause(reader.outcome()) };
     jobs = std::move(loaded);
     return {};
 }

@@ -12,13 +12,24 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
+namespace {
+
+common::CommandLineRules command_line_rules()
+{
+    common::CommandLineRules rules;
+    rules.options = { common::fresh_option() };
+    return rules;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    common::CommandLineOutcome read;
-    if (auto status = common::handle_program_command_line(argc, argv, "tobrin",
-            "A scheduler for ten jobs that starts programs on time and logs the ones that fail.",
-            { {}, { common::fresh_option() }, {} }, &read))
-        return *status;
+    const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "tobrin",
+        "A scheduler for ten jobs that starts programs on time and logs the ones that fail.",
+        command_line_rules());
+    if (!read.ok())
+        return read.status();
     QApplication application(argc, argv);
     common::identify_program("tobrin");
     QLockFile lock(tobrin::lock_file_name);
@@ -27,13 +38,12 @@ int main(int argc, char** argv)
             nullptr, *refusal, "tobrin", common::MessageButtons::Ok, common::MessageIcon::Stop);
         return 1;
     }
+    common::SessionMemory memory("tobrin", common::session_start(read));
     common::SystemClock clock;
     tobrin::WatchedRunner runner(common::own_program_folder());
     tobrin::MainWindow window(clock, runner);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         window.use_tray();
     // Only the window's place is kept: the jobs have their own file.
-    common::SessionMemory memory(
-        "tobrin", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
     return common::run_remembered(window, nullptr, memory);
 }

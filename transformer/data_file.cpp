@@ -25,11 +25,11 @@ namespace {
 
 // The fixed message, and beneath it the reason when the file was refused for
 // what it is.
-std::string message_for(common::FileFailure problem, const std::string& reason)
+std::string message_for(const common::FileOutcome& read)
 {
-    if (!common::is_refusal(problem))
+    if (!common::is_refusal(read.failure))
         return data_file_error;
-    return data_file_error + std::string("\r\n") + reason;
+    return data_file_error + std::string("\r\n") + read.message;
 }
 
 } // namespace
@@ -46,7 +46,8 @@ DataFileOutcome save_data_file(
     // much as a refused file: only a failure with no reason at all has none.
     if (!file.commit()) {
         return common::failed(DataFileFailure::NotSaved,
-            file.reason().empty() ? data_file_error : data_file_error + std::string("\r\n") + file.message());
+            file.outcome().reason.empty() ? data_file_error
+                                          : data_file_error + std::string("\r\n") + file.outcome().message);
     }
     return {};
 }
@@ -57,7 +58,7 @@ LoadedData load_data_file(const std::string& path)
     common::TextReader reader;
     if (!reader.open(path, common::settings_file_limits)) {
         read.failure = DataFileFailure::NotOpened;
-        read.message = message_for(reader.failure(), reader.message());
+        read.message = message_for(reader.outcome());
         return read;
     }
     std::string line;
@@ -80,7 +81,7 @@ LoadedData load_data_file(const std::string& path)
     }
     if (!read.mains) {
         read.failure = DataFileFailure::Incomplete;
-        read.message = message_for(reader.failure(), reader.message());
+        read.message = message_for(reader.outcome());
     }
     return read;
 }

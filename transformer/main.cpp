@@ -42,11 +42,11 @@ common::CommandLineRules command_line_rules()
 
 int main(int argc, char** argv)
 {
-    common::CommandLineOutcome read;
-    if (auto status = common::handle_program_command_line(argc, argv, "transformer",
-            "How a mains transformer behaves under load, and the DC supply a bridge rectifier and reservoir capacitor give.",
-            command_line_rules(), &read))
-        return *status;
+    const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "transformer",
+        "How a mains transformer behaves under load, and the DC supply a bridge rectifier and reservoir capacitor give.",
+        command_line_rules());
+    if (!read.ok())
+        return read.status();
     if (read.is_set("calculate") || read.is_set("json")) {
         const common::CommandAnswer answer = read.is_set("calculate")
             ? transformer::calculate_data_file(read.value("calculate").toLocal8Bit().toStdString())
@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     common::identify_program("transformer");
-    common::SessionMemory memory(
-        "transformer", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
+    common::SessionMemory memory("transformer", common::session_start(read));
     transformer::MainWindow window;
     return common::run_remembered(window, &window, memory, [&] {
         if (!read.operands.isEmpty())

@@ -416,7 +416,8 @@ bool SupplySimulationWindow::export_netlist(const QString& path)
         return true;
     }
     common::show_message(this,
-        QStringLiteral("The netlist could not be saved as %1: %2").arg(path, common::to_qt(file.message())),
+        QStringLiteral("The netlist could not be saved as %1: %2")
+            .arg(path, common::to_qt(file.outcome().message)),
         title());
     return false;
 }

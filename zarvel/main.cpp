@@ -47,11 +47,11 @@ common::CommandLineRules command_line_rules()
 
 int main(int argc, char** argv)
 {
-    common::CommandLineOutcome read;
-    if (auto status = common::handle_program_command_line(argc, argv, "zarvel",
-            "Designs a multiple-feedback bandpass filter: resistors from frequency, gain and Q, and back.",
-            command_line_rules(), &read))
-        return *status;
+    const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "zarvel",
+        "Designs a multiple-feedback bandpass filter: resistors from frequency, gain and Q, and back.",
+        command_line_rules());
+    if (!read.ok())
+        return read.status();
     const common::OptionTexts options = common::option_texts(read);
     if (zarvel::asks_calculation(options) || read.is_set("json")) {
         const std::string separator = common::locale_decimal_separator();
@@ -60,8 +60,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     common::identify_program("zarvel");
-    common::SessionMemory memory(
-        "zarvel", read.is_set("fresh") ? common::SessionStart::Fresh : common::SessionStart::Restore);
+    common::SessionMemory memory("zarvel", common::session_start(read));
     zarvel::MainWindow window;
     return common::run_remembered(window, &window, memory, [&] {
         if (!read.operands.isEmpty())

@@ -4,6 +4,7 @@
 #include "bogus/tests/fixture.h"
 #include "bogus/word_files.h"
 #include "common/number_text.h"
+#include "common/testing/files.h"
 #include "common/testing/temporary_folder.h"
 #include "common/text_file.h"
 
@@ -127,6 +128,22 @@ TEST(Randomiser, FailuresNameTheFileAndKeepTheOldExtract)
     EXPECT_EQ(unwritable.message,
         "The file " + blocked.file(random_file) + " cannot be written (it is not a regular file).");
     EXPECT_EQ(blocked.names(), (std::vector<std::string> { random_file, words_file }));
+
+    // A full disk (the file size limit stands in for one) is named, and the
+    // old extract stays whole.
+    TemporaryFolder full;
+    full.write(words_file, "alpha\nbeta\n");
+    full.write(random_file, "kept\r\n");
+    RunOutcome unwritten;
+    {
+        common::test_support::FileSizeLimit limit(512);
+        unwritten = randomise_words(full.path(), random);
+    }
+    EXPECT_EQ(unwritten.failure, RunFailure::NotWritten);
+    EXPECT_EQ(unwritten.message,
+        "The file " + full.file(random_file) + " cannot be written ("
+            + common::test_support::FileSizeLimit::reason() + ").");
+    EXPECT_EQ(full.read(random_file), "kept\r\n");
 }
 
 TEST(Randomiser, HostileWordListsAreRefusedAtOnceAndTheExtractKept)

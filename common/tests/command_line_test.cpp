@@ -9,6 +9,8 @@ namespace {
 
 const QString summary = QStringLiteral("Designs a bandpass filter.");
 
+QString err_text(const CommandLineOutcome& outcome) { return QString::fromStdString(outcome.message); }
+
 CommandLineOutcome read(const QStringList& words)
 {
     return read_command_line(
@@ -24,10 +26,10 @@ TEST(CommandLine, VersionIsTheNameAndTheSuiteVersion)
         << suite_version().toStdString();
     for (const QString& option : { QStringLiteral("--version"), QStringLiteral("-v") }) {
         CommandLineOutcome outcome = read({ option });
-        EXPECT_EQ(outcome.action, CommandLineAction::Exit) << option.toStdString();
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.failure, CommandLineStop::Answered) << option.toStdString();
+        EXPECT_EQ(outcome.status(), 0);
         EXPECT_EQ(outcome.out_text, QStringLiteral("zarvel ") + suite_version() + u'\n');
-        EXPECT_TRUE(outcome.err_text.isEmpty());
+        EXPECT_TRUE(err_text(outcome).isEmpty());
     }
 }
 
@@ -37,14 +39,14 @@ TEST(CommandLine, HelpNamesTheProgramItsSummaryAndItsOptions)
         { QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--help-all") }) {
         CommandLineOutcome outcome = read({ option });
         SCOPED_TRACE(option.toStdString());
-        EXPECT_EQ(outcome.action, CommandLineAction::Exit);
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.failure, CommandLineStop::Answered);
+        EXPECT_EQ(outcome.status(), 0);
         EXPECT_TRUE(outcome.out_text.startsWith(QStringLiteral("Usage: zarvel [options]\n")))
             << outcome.out_text.toStdString();
         EXPECT_TRUE(outcome.out_text.contains(summary));
         EXPECT_TRUE(outcome.out_text.contains(QStringLiteral("--version")));
         EXPECT_TRUE(outcome.out_text.contains(QStringLiteral("-platform")));
-        EXPECT_TRUE(outcome.err_text.isEmpty());
+        EXPECT_TRUE(err_text(outcome).isEmpty());
     }
     // Only the long help lists every Qt option taken.
     EXPECT_TRUE(read({ QStringLiteral("--help-all") }).out_text.contains(QStringLiteral("-qwindowgeometry")));
@@ -73,15 +75,15 @@ TEST(CommandLine, AnUnknownWordIsOneLineOnStandardErrorAndStatusTwo)
     for (const Case& c : cases) {
         CommandLineOutcome outcome = read(c.words);
         SCOPED_TRACE(c.words.join(u' ').toStdString());
-        EXPECT_EQ(outcome.action, CommandLineAction::Exit);
-        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.failure, CommandLineStop::WrongUsage);
+        EXPECT_EQ(outcome.status(), 2);
         EXPECT_TRUE(outcome.out_text.isEmpty());
-        EXPECT_TRUE(outcome.err_text.startsWith(QStringLiteral("zarvel: ")))
-            << outcome.err_text.toStdString();
-        EXPECT_TRUE(outcome.err_text.contains(c.named)) << outcome.err_text.toStdString();
-        EXPECT_TRUE(outcome.err_text.contains(QStringLiteral("zarvel --help")));
-        EXPECT_TRUE(outcome.err_text.endsWith(u'\n'));
-        EXPECT_EQ(outcome.err_text.count(u'\n'), 1);
+        EXPECT_TRUE(err_text(outcome).startsWith(QStringLiteral("zarvel: ")))
+            << err_text(outcome).toStdString();
+        EXPECT_TRUE(err_text(outcome).contains(c.named)) << err_text(outcome).toStdString();
+        EXPECT_TRUE(err_text(outcome).contains(QStringLiteral("zarvel --help")));
+        EXPECT_TRUE(err_text(outcome).endsWith(u'\n'));
+        EXPECT_EQ(err_text(outcome).count(u'\n'), 1);
     }
 }
 
@@ -100,10 +102,10 @@ TEST(CommandLine, NothingOrQtsOwnOptionsRunTheProgram)
     for (const QStringList& words : cases) {
         CommandLineOutcome outcome = read(words);
         SCOPED_TRACE(words.join(u' ').toStdString());
-        EXPECT_EQ(outcome.action, CommandLineAction::Run);
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.failure, CommandLineStop::None);
+        EXPECT_EQ(outcome.status(), 0);
         EXPECT_TRUE(outcome.out_text.isEmpty());
-        EXPECT_TRUE(outcome.err_text.isEmpty());
+        EXPECT_TRUE(err_text(outcome).isEmpty());
     }
 }
 
@@ -121,18 +123,18 @@ TEST(CommandLine, AnOperandTakesEveryWordFromTheFirstOn)
                  QStringLiteral("my"), QStringLiteral("--version"), QStringLiteral("notes.txt") } }) {
         CommandLineOutcome outcome = read_opener(words);
         SCOPED_TRACE(words.join(u' ').toStdString());
-        EXPECT_EQ(outcome.action, CommandLineAction::Run);
+        EXPECT_EQ(outcome.failure, CommandLineStop::None);
         EXPECT_TRUE(outcome.out_text.isEmpty());
-        EXPECT_TRUE(outcome.err_text.isEmpty());
+        EXPECT_TRUE(err_text(outcome).isEmpty());
     }
     CommandLineOutcome help = read_opener({ QStringLiteral("--help") });
-    EXPECT_EQ(help.action, CommandLineAction::Exit);
+    EXPECT_EQ(help.failure, CommandLineStop::Answered);
     EXPECT_TRUE(help.out_text.startsWith(QStringLiteral("Usage: shelexec [options] ADDRESS\n")))
         << help.out_text.toStdString();
     EXPECT_TRUE(help.out_text.contains(QStringLiteral("What to open.")));
     EXPECT_EQ(read_opener({ QStringLiteral("--version") }).out_text,
         QStringLiteral("shelexec ") + suite_version() + u'\n');
-    EXPECT_EQ(read_opener({ QStringLiteral("--open"), QStringLiteral("x") }).status, 2);
+    EXPECT_EQ(read_opener({ QStringLiteral("--open"), QStringLiteral("x") }).status(), 2);
 }
 
 // A program's own options come back by name, a flag with an empty value;
@@ -149,24 +151,24 @@ TEST(CommandLine, AProgramsOwnOptionsAreReadAndDocumented)
             QStringList { QStringLiteral("zarvel") } + words, QStringLiteral("zarvel"), summary, rules);
     };
     CommandLineOutcome given = read_with({ "--freq", "4k7", "--json", "--fresh", "design.zrv" });
-    EXPECT_EQ(given.action, CommandLineAction::Run);
+    EXPECT_EQ(given.failure, CommandLineStop::None);
     EXPECT_EQ(given.value("freq"), "4k7");
     EXPECT_TRUE(given.is_set("json"));
     EXPECT_TRUE(given.is_set("fresh"));
     EXPECT_EQ(given.operands, QStringList { "design.zrv" });
 
     CommandLineOutcome plain = read_with({});
-    EXPECT_EQ(plain.action, CommandLineAction::Run);
+    EXPECT_EQ(plain.failure, CommandLineStop::None);
     EXPECT_TRUE(plain.values.isEmpty());
     EXPECT_FALSE(plain.is_set("fresh"));
 
     CommandLineOutcome missing = read_with({ "--freq" });
-    EXPECT_EQ(missing.action, CommandLineAction::Exit);
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err_text.contains("freq")) << missing.err_text.toStdString();
+    EXPECT_EQ(missing.failure, CommandLineStop::WrongUsage);
+    EXPECT_EQ(missing.status(), 2);
+    EXPECT_TRUE(err_text(missing).contains("freq")) << err_text(missing).toStdString();
 
     CommandLineOutcome help = read_with({ "--help" });
-    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.status(), 0);
     for (const char* shown :
         { "--freq <HZ>", "Centre frequency.", "--fresh", "--json", "Exit status: 1", "FILE" })
         EXPECT_TRUE(help.out_text.contains(shown)) << shown << "\n" << help.out_text.toStdString();

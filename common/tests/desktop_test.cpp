@@ -152,6 +152,42 @@ TEST(EventHooks, DoubleClickAndFocusLossReachTheHandler)
     EXPECT_EQ(focus_losses, 1);
 }
 
+// A key hook takes only the presses it names, and keeps them from the field;
+// with KeyModifiers::None a held Shift or Control lets the press through,
+// while the keypad's own key still counts.
+TEST(EventHooks, KeyHooksTakeTheirKeysAndKeepThemFromTheTarget)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    int spaces = 0, enters = 0;
+    on_key(field, { Qt::Key_Space }, KeyModifiers::None, [&] { ++spaces; });
+    on_key(field, { Qt::Key_Return, Qt::Key_Enter }, KeyModifiers::Any, [&] { ++enters; });
+    struct Row {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int spaces;
+        int enters;
+        QString typed;
+    };
+    const Row rows[] = {
+        { Qt::Key_Space, Qt::NoModifier, 1, 0, "" },
+        { Qt::Key_Space, Qt::KeypadModifier, 1, 0, "" },
+        { Qt::Key_Space, Qt::ShiftModifier, 0, 0, " " },
+        { Qt::Key_Return, Qt::NoModifier, 0, 1, "" },
+        { Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, 0, 1, "" },
+        { Qt::Key_A, Qt::NoModifier, 0, 0, "a" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        field->clear();
+        spaces = enters = 0;
+        QTest::keyClick(field, static_cast<Qt::Key>(row.key), row.modifiers);
+        EXPECT_EQ(spaces, row.spaces);
+        EXPECT_EQ(enters, row.enters);
+        EXPECT_EQ(field->text(), row.typed) << "a taken press types nothing";
+    }
+}
+
 TEST(BusyPointer, ShowsWhileAliveOnly)
 {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

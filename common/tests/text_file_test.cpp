@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -225,14 +226,14 @@ TEST_F(TextFileTest, ReaderTakesOnlyRegularFilesWithinTheirLimits)
         SCOPED_TRACE(c.name);
         TextReader reader;
         EXPECT_EQ(reader.open(path(c.name), limits), c.at_open == FileFailure::None);
-        EXPECT_EQ(reader.failure(), c.at_open);
+        EXPECT_EQ(reader.outcome().failure, c.at_open);
         size_t lines = 0;
         std::string line;
         while (reader.read_line(line))
             ++lines;
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(reader.failure(), c.after_reading);
-        EXPECT_EQ(reader.message().empty(), c.after_reading == FileFailure::None);
+        EXPECT_EQ(reader.outcome().failure, c.after_reading);
+        EXPECT_EQ(reader.outcome().message.empty(), c.after_reading == FileFailure::None);
         EXPECT_TRUE(reader.at_end());
 
         std::vector<std::string> all { "kept" };
@@ -250,7 +251,7 @@ TEST_F(TextFileTest, ReaderRefusesDevicesByName)
     for (const char* device : { "/dev/zero", "/dev/null", "/dev/tty" }) {
         TextReader reader;
         EXPECT_FALSE(reader.open(device)) << device;
-        EXPECT_EQ(reader.failure(), FileFailure::NotRegular) << device;
+        EXPECT_EQ(reader.outcome().failure, FileFailure::NotRegular) << device;
     }
 }
 
@@ -261,12 +262,12 @@ TEST_F(TextFileTest, MessagesNameTheFileAndTheLimit)
     reader.open(path("big.tra"), { 1u << 20, 10 });
     std::string line;
     EXPECT_FALSE(reader.read_line(line));
-    EXPECT_NE(reader.message().find(path("big.tra")), std::string::npos) << reader.message();
-    EXPECT_NE(reader.message().find("10 characters"), std::string::npos) << reader.message();
+    EXPECT_NE(reader.outcome().message.find(path("big.tra")), std::string::npos) << reader.outcome().message;
+    EXPECT_NE(reader.outcome().message.find("10 characters"), std::string::npos) << reader.outcome().message;
 
     reader.open(path("big.tra"), { 50, 1000 });
-    EXPECT_NE(reader.message().find(path("big.tra")), std::string::npos) << reader.message();
-    EXPECT_EQ(reader.failure(), FileFailure::TooLarge);
+    EXPECT_NE(reader.outcome().message.find(path("big.tra")), std::string::npos) << reader.outcome().message;
+    EXPECT_EQ(reader.outcome().failure, FileFailure::TooLarge);
 }
 
 // The writer a log goes through: a FIFO or a device in the log's place fails
@@ -284,7 +285,7 @@ TEST_F(TextFileTest, WriterRefusesAnythingButARegularFileWithoutBlocking)
             SCOPED_TRACE(name);
             TextWriter writer;
             EXPECT_FALSE(writer.open(path(name), mode));
-            EXPECT_EQ(writer.failure(), FileFailure::NotRegular);
+            EXPECT_EQ(writer.outcome().failure, FileFailure::NotRegular);
             EXPECT_FALSE(writer.write_line("Error: 14:30  :  job"));
             EXPECT_FALSE(writer.close());
         }
@@ -305,9 +306,10 @@ TEST_F(TextFileTest, WritersThatCannotGrowTheFileGiveTheSystemsReason)
         TextWriter writer(path("tobrin.log"), WriteMode::Append);
         EXPECT_TRUE(writer.is_open());
         EXPECT_FALSE(writer.write_line(std::string(40, 'x')));
-        EXPECT_EQ(writer.failure(), FileFailure::WriteFailed);
-        EXPECT_EQ(writer.reason(), reason);
-        EXPECT_NE(writer.message().find("(" + reason + ")."), std::string::npos) << writer.message();
+        EXPECT_EQ(writer.outcome().failure, FileFailure::WriteFailed);
+        EXPECT_EQ(writer.outcome().reason, reason);
+        EXPECT_NE(writer.outcome().message.find("(" + reason + ")."), std::string::npos)
+            << writer.outcome().message;
         EXPECT_FALSE(writer.close());
     }
 
@@ -351,8 +353,40 @@ TEST(SystemReason, StandsInBracketsBeforeTheFullStop)
     EXPECT_EQ(with_system_reason("The page p cannot be written.", "No space left on device"),
         "The page p cannot be written (No space left on device).");
     EXPECT_EQ(with_system_reason("The page p cannot be written.", ""), "The page p cannot be written.");
-    EXPECT_EQ(failure_reason(FileFailure::WriteFailed, ENOSPC), "No space left on device");
-    EXPECT_EQ(failure_reason(FileFailure::WriteFailed, 0), "") << "no reason is made up";
+    const FileOutcome full = file_failure(FileFailure::WriteFailed, "p.html", ENOSPC);
+    EXPECT_EQ(full.reason, "No space left on device");
+    EXPECT_EQ(full.message,
+        "The file p.html could not be written, so it keeps what it held before (No space left on device).");
+    const FileOutcome unexplained = file_failure(FileFailure::WriteFailed, "p.html", 0);
+    EXPECT_EQ(unexplained.reason, "") << "no reason is made up";
+    EXPECT_EQ(unexplained.message, "The file p.html could not be written, so it keeps what it held before.");
+    EXPECT_EQ(failure_clause(unexplained), "it could not be written") << "a clause that must say why has one";
+}
+
+// Every failure has its message and its clause in the one catalogue; a file
+// refused for what it is carries the refusal as its reason, and the system's
+// error number never stands in for a refusal.
+TEST(FileFailureCatalogue, EveryFailureNamesTheFileAndSaysWhy)
+{
+    const ReadLimits limits { 8u << 20, 100 };
+    for (FileFailure failure : { FileFailure::Missing, FileFailure::Unreadable, FileFailure::NotRegular,
+             FileFailure::LinkRefused, FileFailure::TooLarge, FileFailure::LineTooLong,
+             FileFailure::NotWritable, FileFailure::WriteFailed }) {
+        const FileOutcome outcome = file_failure(failure, "/f/x.txt", EACCES, limits);
+        SCOPED_TRACE(outcome.message);
+        EXPECT_EQ(outcome.failure, failure);
+        EXPECT_NE(outcome.message.find("/f/x.txt"), std::string::npos);
+        EXPECT_EQ(outcome.message.back(), '.');
+        EXPECT_FALSE(failure_clause(outcome).empty());
+        const bool system_says = failure == FileFailure::Unreadable || failure == FileFailure::WriteFailed;
+        EXPECT_EQ(outcome.reason == std::strerror(EACCES), system_says);
+        EXPECT_EQ(outcome.message.find(std::strerror(EACCES)) != std::string::npos, system_says);
+    }
+    EXPECT_EQ(file_failure(FileFailure::TooLarge, "x", 0, limits).reason, "it is larger than 8 MB");
+    EXPECT_EQ(file_failure(FileFailure::LineTooLong, "x", 0, limits).reason,
+        "it has a line longer than 100 characters");
+    EXPECT_TRUE(file_failure(FileFailure::None, "x", EACCES).ok());
+    EXPECT_EQ(file_failure(FileFailure::None, "x", EACCES).message, "");
 }
 
 // A link in a folder anyone may write to is followed only when it belongs to
@@ -396,16 +430,17 @@ TEST_F(TextFileTest, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
             ASSERT_EQ(lchown(link.c_str(), c.link_owner, 0), 0);
             TextReader reader;
             EXPECT_EQ(reader.open(file), !c.refused);
-            EXPECT_EQ(reader.failure(), c.refused ? FileFailure::LinkRefused : FileFailure::None);
+            EXPECT_EQ(reader.outcome().failure, c.refused ? FileFailure::LinkRefused : FileFailure::None);
             if (c.refused) {
-                EXPECT_NE(reader.message().find("another user"), std::string::npos) << reader.message();
+                EXPECT_NE(reader.outcome().message.find("another user"), std::string::npos)
+                    << reader.outcome().message;
             }
             TextWriter writer;
             EXPECT_EQ(writer.open(file, WriteMode::Append), !c.refused);
             writer.close();
             AtomicFile save(file);
             EXPECT_EQ(save.ok(), !c.refused);
-            EXPECT_EQ(save.failure(), c.refused ? FileFailure::LinkRefused : FileFailure::None);
+            EXPECT_EQ(save.outcome().failure, c.refused ? FileFailure::LinkRefused : FileFailure::None);
             save.write_line("saved");
             EXPECT_EQ(save.commit(), !c.refused);
             EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
@@ -427,7 +462,7 @@ TEST_F(TextFileTest, AtomicSaveRefusesLinksToSpecialFilesAndReplacesAFifoItself)
         SCOPED_TRACE(name);
         AtomicFile file(path(name));
         EXPECT_FALSE(file.ok());
-        EXPECT_EQ(file.failure(), FileFailure::NotRegular);
+        EXPECT_EQ(file.outcome().failure, FileFailure::NotRegular);
         EXPECT_FALSE(file.commit());
     }
     EXPECT_TRUE(fs::is_fifo(path("fifo")));

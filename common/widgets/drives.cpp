@@ -1,41 +1,12 @@
 #include "common/widgets/drives.h"
 
-#include <QEvent>
+#include "common/desktop.h"
+
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QStorageInfo>
 #include <QWidget>
 
 namespace common {
-
-namespace {
-
-class EnterOpens final : public QObject {
-public:
-    EnterOpens(QWidget* target, std::function<void()> open)
-        : QObject(target)
-        , m_open(std::move(open))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        m_open();
-        return true;
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
-} // namespace
 
 QStringList drive_roots()
 {
@@ -75,7 +46,7 @@ QStringList subfolders(const QString& folder, QDir::Filters extra)
 
 void open_folders_on_enter(QWidget* folder_list, std::function<void()> open_current)
 {
-    new EnterOpens(folder_list, std::move(open_current));
+    on_key(folder_list, { Qt::Key_Return, Qt::Key_Enter }, KeyModifiers::Any, std::move(open_current));
 }
 
 } // namespace common

@@ -1,5 +1,7 @@
 #include "common/widgets/link_label.h"
 
+#include "common/desktop.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <utility>
@@ -8,58 +10,45 @@ namespace common {
 
 namespace {
 
-class LeftClick final : public QObject {
-public:
-    LeftClick(QWidget* target, std::function<void()> handler, std::function<void(bool)> held = {})
-        : QObject(target)
-        , m_target(target)
-        , m_handler(std::move(handler))
-        , m_held(std::move(held))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const auto type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-            && type != QEvent::MouseButtonRelease)
+// A left click on target calls handler; held, when given, is told when the
+// left button goes down (true) and up.
+void hook_left_click(QWidget* target, std::function<void()> handler, std::function<void(bool)> held = {})
+{
+    on_event(target,
+        [target, handler = std::move(handler), held = std::move(held), double_click = false](
+            QEvent& event) mutable {
+            const auto type = event.type();
+            if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+                && type != QEvent::MouseButtonRelease)
+                return false;
+            const auto& mouse = static_cast<const QMouseEvent&>(event);
+            if (mouse.button() != Qt::LeftButton)
+                return false;
+            if (type == QEvent::MouseButtonDblClick)
+                double_click = true;
+            if (held)
+                held(type != QEvent::MouseButtonRelease);
+            if (type == QEvent::MouseButtonRelease) {
+                const bool over = target->rect().contains(mouse.position().toPoint());
+                if (!std::exchange(double_click, false) && over)
+                    handler();
+            }
             return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        if (type == QEvent::MouseButtonDblClick)
-            m_double_click = true;
-        if (m_held)
-            m_held(type != QEvent::MouseButtonRelease);
-        if (type == QEvent::MouseButtonRelease) {
-            const bool over = m_target->rect().contains(mouse->position().toPoint());
-            if (!std::exchange(m_double_click, false) && over)
-                m_handler();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_target;
-    std::function<void()> m_handler;
-    std::function<void(bool)> m_held; // told when the left button goes down (true) and up
-    bool m_double_click { false };
-};
+        });
+}
 
 } // namespace
 
 void on_left_click(QWidget* target, std::function<void()> handler)
 {
-    new LeftClick(target, std::move(handler));
+    hook_left_click(target, std::move(handler));
 }
 
 LinkLabel::LinkLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    new LeftClick(
+    hook_left_click(
         this,
         [this] {
             if (m_on_click)

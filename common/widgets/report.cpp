@@ -312,21 +312,14 @@ SaveOutcome save_report_pdf(const Report& report, const QString& path)
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("%1 %2").arg(report.program, report.version));
-        if (!render_report(report, writer)) {
-            SaveOutcome failed;
-            failed.failure = FileFailure::WriteFailed;
-            return failed;
-        }
+        if (!render_report(report, writer))
+            return { FileFailure::WriteFailed, {} };
     }
     AtomicFile file(to_text(path));
     file.write(document.toStdString());
     if (file.commit())
         return {};
-    SaveOutcome failed;
-    failed.failure = file.failure();
-    failed.message = file.message();
-    failed.reason = file.reason();
-    return failed;
+    return file.outcome();
 }
 
 bool print_report_with_dialog(QWidget& parent, const Report& report, const PrintDialog& dialog)
