@@ -6,6 +6,7 @@
 #include "common/widgets/histogram_chart.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/result_table.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,7 +105,7 @@ ToleranceWindow::ToleranceWindow(std::function<std::optional<std::pair<double, d
     layout->addWidget(m_figures_table);
     layout->addLayout(charts, 1);
     layout->addLayout(buttons);
-    resize(820, 560);
+    common::resize_within_screen(*this, { 820, 560 });
 }
 
 std::optional<BarToleranceSettings> ToleranceWindow::read_settings()

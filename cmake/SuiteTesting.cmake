@@ -118,3 +118,30 @@ function(suite_add_x11_run)
     FIXTURES_REQUIRED suite_environment
     TIMEOUT 600)
 endfunction()
+
+# suite_add_scale_runs(TEST name FILTER pattern)
+# Runs the tests of program `name` that match the GoogleTest filter once more
+# at each scale a desktop uses (QT_SCALE_FACTOR 1, 1.5 and 2, as tests
+# name_scale1, name_scale1_5 and name_scale2), each on an offscreen screen
+# whose logical size is then 800x600: an 800x600, 1200x900 or 1600x1200
+# pixel screen.
+function(suite_add_scale_runs)
+  cmake_parse_arguments(T "" "TEST;FILTER" "" ${ARGN})
+  get_test_property(${T_TEST} LABELS labels)
+  foreach(run IN ITEMS "1;800;600" "1.5;1200;900" "2;1600;1200")
+    list(GET run 0 scale)
+    list(GET run 1 width)
+    list(GET run 2 height)
+    set(screen ${SUITE_TEST_ENVIRONMENT_DIR}/screen-${width}x${height}.json)
+    file(CONFIGURE OUTPUT ${screen} CONTENT
+      "{ \"screens\": [ { \"name\": \"offscreen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n")
+    string(REPLACE "." "_" suffix scale${scale})
+    add_test(NAME ${T_TEST}_${suffix} COMMAND ${T_TEST} --gtest_filter=${T_FILTER})
+    set_tests_properties(${T_TEST}_${suffix} PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT_MODIFICATION
+        "${SUITE_TEST_ENVIRONMENT};QT_QPA_PLATFORM=set:offscreen:configfile=${screen};QT_SCALE_FACTOR=set:${scale}"
+      FIXTURES_REQUIRED suite_environment
+      TIMEOUT 600)
+  endforeach()
+endfunction()

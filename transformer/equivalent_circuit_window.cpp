@@ -216,7 +216,11 @@ EquivalentCircuitWindow::EquivalentCircuitWindow(QWidget* parent)
     layout->addLayout(notes);
     close_on_escape(this);
     add_close_button(this, layout);
+    // The notes wrap at the fixed width; the window is as tall as they then
+    // need, so that none is cut and none runs over another.
+    ensurePolished();
     setFixedWidth(680);
+    setMinimumHeight(layout->totalHeightForWidth(width()));
 }
 
 void EquivalentCircuitWindow::hot_spot_mouse_move(int index)

@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "common/widgets/menus.h"
+#include "common/widgets/screen_fit.h"
 #include "transformer/ngspice_runner.h"
 
 #include <QChart>
@@ -136,7 +137,8 @@ SupplySimulationWindow::SupplySimulationWindow(
     view->setObjectName(QStringLiteral("waveforms"));
     view->setAccessibleName(QStringLiteral("Waveforms of the last two mains cycles"));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 260);
+    // The plot, the table and the settings fit an 800x600 screen.
+    view->setMinimumSize(480, 180);
 
     m_table = new QTableWidget(0, static_cast<int>(columns.size()));
     m_table->setObjectName(QStringLiteral("figures"));
@@ -146,7 +148,7 @@ SupplySimulationWindow::SupplySimulationWindow(
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setMinimumHeight(120);
+    m_table->setMinimumHeight(100);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
@@ -170,7 +172,7 @@ SupplySimulationWindow::SupplySimulationWindow(
     set_running(false);
     m_status->setText(QStringLiteral("Press Simulate to run the supply of the last Calculate in ngspice."));
     follow_palette();
-    resize(780, 980);
+    common::resize_within_screen(*this, { 780, 980 });
 }
 
 SupplySimulationWindow::~SupplySimulationWindow() { stop_worker(); }

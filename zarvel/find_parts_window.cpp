@@ -5,6 +5,7 @@
 #include "common/widgets/controls.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/result_table.h"
+#include "common/widgets/screen_fit.h"
 #include "zarvel/parts.h"
 
 #include <QComboBox>
@@ -129,7 +130,7 @@ FindPartsWindow::FindPartsWindow(
     layout->addWidget(m_summary);
     layout->addWidget(m_sets_table, 1);
     layout->addLayout(buttons);
-    resize(860, 460);
+    common::resize_within_screen(*this, { 860, 460 });
 }
 
 std::optional<PartRanges> FindPartsWindow::read_ranges()

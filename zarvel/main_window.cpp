@@ -7,6 +7,7 @@
 #include "common/widgets/field_undo.h"
 #include "common/widgets/maker_logo.h"
 #include "common/widgets/menus.h"
+#include "common/widgets/screen_fit.h"
 #include "common/widgets/wrapped_label.h"
 #include "zarvel/filter_design.h"
 #include "zarvel/filter_equations.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
@@ -155,10 +157,11 @@ void MainWindow::build_controls()
     statusBar()->setObjectName("status");
     statusBar()->setSizeGripEnabled(false);
 
-    auto* client = new QWidget(this);
+    auto* client = new QWidget;
     client->setObjectName("client");
     set_white(client);
-    setCentralWidget(client);
+    // On a screen smaller than the window needs, the client scrolls.
+    setCentralWidget(common::make_scroll_area(client));
 
     // Only layouts, no container widgets, lie between the controls and the
     // client area, so the mouse over any gap is over the background.
@@ -299,17 +302,19 @@ void MainWindow::build_controls()
         setTabOrder(order[i - 1], order[i]);
 
     fit_minimum_size();
-    resize(std::max(minimumWidth(), 600), std::max(minimumHeight(), 580));
+    common::resize_within_screen(*this, { std::max(minimumWidth(), 600), std::max(minimumHeight(), 580) });
 }
 
 void MainWindow::fit_minimum_size()
 {
-    // The instructions take more lines as the window narrows, so the
-    // smallest window is as tall as everything needs at its narrowest.
-    const int narrowest = minimumSizeHint().width();
-    setMinimumSize(narrowest,
-        menuBar()->sizeHint().height() + m_page->totalHeightForWidth(narrowest)
-            + statusBar()->sizeHint().height());
+    // The instructions and the snap report take more lines as the window
+    // narrows, so the smallest window is as tall as everything needs at its
+    // narrowest; where that is taller than the screen, it is as wide as it
+    // must be for everything to fit the screen's height, and where no width
+    // is enough, the client scrolls.
+    const QSize least = common::least_size_within_screen(*this, *m_page, m_page->totalMinimumSize().width(),
+        menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize(least.boundedTo(common::window_room(*this)));
 }
 
 void MainWindow::set_help_on_hover(QWidget* control, const QString& text)
@@ -332,7 +337,7 @@ void MainWindow::wire_hover_texts()
     for (QLineEdit* field : m_fields)
         field->setAttribute(Qt::WA_NoMousePropagation);
     common::on_event(
-        centralWidget(), QEvent::MouseMove, [this] { m_help_line->setText(initial_help_text()); });
+        m_page->parentWidget(), QEvent::MouseMove, [this] { m_help_line->setText(initial_help_text()); });
     set_help_on_hover(m_calculate_resistors_button, "Press to calculate component values for R1, R2 and R3");
     set_help_on_hover(m_exit_button, "Press to exit program");
     set_help_on_hover(m_calculate_filter_button, "Press to determine filter characteristics from values");

@@ -2,6 +2,7 @@
 
 #include "common/desktop.h"
 #include "common/engineering_number.h"
+#include "common/widgets/screen_fit.h"
 #include "zarvel/parts.h"
 
 #include <QAreaSeries>
@@ -52,7 +53,8 @@ QChartView* make_chart(QWidget* parent, const QString& name, const QString& titl
     view->setObjectName(name);
     view->setAccessibleName(title);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(520, 230);
+    // Two charts, the result lines and the buttons fit an 800x600 screen.
+    view->setMinimumSize(520, 180);
     return view;
 }
 
@@ -206,7 +208,7 @@ ResponseWindow::ResponseWindow(double gbw)
     layout->addLayout(buttons);
 
     follow_palette();
-    resize(760, 720);
+    common::resize_within_screen(*this, { 760, 720 });
 }
 
 void ResponseWindow::set_circuit(const MfbCircuit& circuit)

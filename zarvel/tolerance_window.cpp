@@ -7,6 +7,7 @@
 #include "common/widgets/histogram_chart.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/result_table.h"
+#include "common/widgets/screen_fit.h"
 #include "zarvel/parts.h"
 
 #include <QCheckBox>
@@ -135,7 +136,7 @@ ToleranceWindow::ToleranceWindow(std::function<std::optional<MfbCircuit>()> read
     layout->addWidget(m_yield);
     layout->addLayout(charts, 1);
     layout->addLayout(buttons);
-    resize(900, 640);
+    common::resize_within_screen(*this, { 900, 640 });
 }
 
 std::optional<ToleranceSettings> ToleranceWindow::read_settings()

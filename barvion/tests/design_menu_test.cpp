@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/testing/accessible_text.h"
 #include "common/testing/keys_in_text.h"
+#include "common/testing/layout_fit.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/recording_starter.h"
@@ -261,6 +262,26 @@ TEST_F(SideWindowsTest, EveryWindowExposesItsLabelTextsToAScreenReader)
     for (const char* name : { "find_pairs", "tolerance", "keyboard" })
         ASSERT_NE(open_window(name), nullptr) << name;
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
+}
+
+// Every window shows whole on an 800x600 screen at any scale (the test runs
+// again at 1.5 and 2): the main window with its results and the design windows.
+TEST_F(SideWindowsTest, EveryWindowFitsASmallScreenAtAnyScale)
+{
+    if (!common::test_support::on_smallest_screen())
+        GTEST_SKIP() << "needs an 800x600 screen: the runs at each scale have one";
+    text(1)->setText("5");
+    text(2)->setText("10");
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ASSERT_FALSE(m_window.findChild<QLabel*>("Label5")->text().isEmpty());
+    trigger("design_find_pairs");
+    trigger("design_tolerance");
+    trigger("help_keyboard");
+    for (const char* name : { "find_pairs", "tolerance", "keyboard" })
+        ASSERT_NE(open_window(name), nullptr) << name;
+    common::test_support::save_snapshots_of_open_windows("barvion_fit");
+    const QStringList faults = common::test_support::layout_faults_of_open_windows();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // A window manager sees the design and keyboard windows as normal windows of

@@ -11,6 +11,7 @@
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/keys_in_text.h"
+#include "common/testing/layout_fit.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/temporary_folder.h"
@@ -574,4 +575,24 @@ TEST_F(MainWindowTest, SideWindowsAreNormalWindowsTransientForNoneOnX11)
         EXPECT_EQ(common::test_support::side_window_faults(*window), QStringList());
         window->close();
     }
+}
+
+// Every window shows whole on an 800x600 screen at any scale (the test runs
+// again at 1.5 and 2): the main window and each side window.
+TEST_F(MainWindowTest, EveryWindowFitsASmallScreenAtAnyScale)
+{
+    if (!common::test_support::on_smallest_screen())
+        GTEST_SKIP() << "needs an 800x600 screen: the runs at each scale have one";
+    for (const char* action : { "about", "file_lookup", "file_site", "hlp_keyboard" })
+        find<QAction>(action)->trigger();
+    QList<QWidget*> side_windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != m_window.get())
+            side_windows << widget;
+    EXPECT_EQ(side_windows.size(), 4) << "About, Look Up Addresses, Create Site and Keyboard are open";
+    common::test_support::save_snapshots_of_open_windows("bogus_fit");
+    const QStringList faults = common::test_support::layout_faults_of_open_windows();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (QWidget* side : side_windows)
+        side->close();
 }

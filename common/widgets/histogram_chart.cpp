@@ -22,7 +22,8 @@ HistogramChart::HistogramChart(QWidget* parent, const QString& name, const QStri
     setObjectName(name);
     setAccessibleName(title);
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(260, 180);
+    // Three side by side fit an 800x600 screen.
+    setMinimumSize(240, 180);
     QChart* histogram = chart();
     histogram->setTitle(title);
     histogram->legend()->hide();

@@ -3,6 +3,7 @@
 #include "common/program_identity.h"
 #include "common/testing/accessible_text.h"
 #include "common/testing/files.h"
+#include "common/testing/layout_fit.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/snapshot.h"
 #include "common/testing/top_level.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -869,6 +871,37 @@ TEST_F(MainWindowTest, EveryWindowExposesItsLabelTextsToAScreenReader)
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
     for (QWidget* side : side_windows)
         side->close();
+}
+
+// Every window shows whole on an 800x600 screen at any scale (the test runs
+// again at 1.5 and 2): the main window, its side windows and the options of
+// a job, which the user sees while the others are open.
+TEST_F(MainWindowTest, EveryWindowFitsASmallScreenAtAnyScale)
+{
+    if (!common::test_support::on_smallest_screen())
+        GTEST_SKIP() << "needs an 800x600 screen: the runs at each scale have one";
+    put_bytes("tobrin.ini", fifty_lines({ "true", "14:45", "Y", "Min", "" }));
+    MainWindow& window = open_window();
+    menu_item("help_help")->trigger();
+    menu_item("help_about")->trigger();
+    menu_item("job_history")->trigger();
+    QTest::mouseDClick(field("Text1(0)"), Qt::LeftButton);
+    QStringList faults;
+    bool options_open = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = window.findChild<QDialog*>("options");
+        options_open = options != nullptr && options->isVisible();
+        common::test_support::save_snapshots_of_open_windows("tobrin_fit");
+        faults = common::test_support::layout_faults_of_open_windows();
+        if (options != nullptr)
+            options->reject();
+    });
+    menu_item("job_options")->trigger();
+    EXPECT_TRUE(options_open);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != &window)
+            widget->close();
 }
 
 // The keyboard reaches what the mouse reaches: F1 in a box shows the help of

@@ -1,4 +1,5 @@
 #include "common/testing/accessible_text.h"
+#include "common/testing/layout_fit.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
@@ -286,6 +287,25 @@ TEST_F(SecondaryWindowsTest, EveryWindowExposesItsLabelTextsToAScreenReader)
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
     for (QWidget* side : side_windows)
         side->close();
+}
+
+// Every window shows whole on an 800x600 screen at any scale (the test runs
+// again at 1.5 and 2): the main window with its results, and each side window.
+TEST_F(SecondaryWindowsTest, EveryWindowFitsASmallScreenAtAnyScale)
+{
+    if (!common::test_support::on_smallest_screen())
+        GTEST_SKIP() << "needs an 800x600 screen: the runs at each scale have one";
+    m_window.findChild<QPushButton*>("Command1")->click();
+    const char* items[] = { "help_help", "help_circuit_equiv", "help_circuit_test", "help_about",
+        "view_load_curve", "view_simulate_supply", "file_load" };
+    for (const char* item : items)
+        m_window.findChild<QAction*>(item)->trigger();
+    common::test_support::save_snapshots_of_open_windows("transformer_fit");
+    const QStringList faults = common::test_support::layout_faults_of_open_windows();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget != &m_window)
+            widget->close();
 }
 
 // The diagrams' hot spots are reached with Tab as well as the pointer: each is

@@ -1,4 +1,5 @@
 #include "common/testing/accessible_text.h"
+#include "common/testing/layout_fit.h"
 #include "common/testing/message_recorder.h"
 #include "common/testing/qt_printers.h"
 #include "common/testing/snapshot.h"
@@ -379,6 +380,31 @@ TEST_F(DesignTools, EveryWindowExposesItsLabelTextsToAScreenReader)
     ASSERT_FALSE(response->findChild<QLabel*>("Label4")->text().isEmpty()) << "the response lines are filled";
     EXPECT_EQ(common::test_support::unreadable_label_texts_of_open_windows(), QStringList());
     for (const char* name : { "octaves", "preferred", "keyboard", "Aboutbox" })
+        if (QWidget* window = open_window(name))
+            window->close();
+}
+
+// Every window shows whole on an 800x600 screen at any scale (the test runs
+// again at 1.5 and 2): the main window after a snap, the response with its
+// result lines, the design and reference windows.
+TEST_F(DesignTools, EveryWindowFitsASmallScreenAtAnyScale)
+{
+    if (!common::test_support::on_smallest_screen())
+        GTEST_SKIP() << "needs an 800x600 screen: the runs at each scale have one";
+    fill({ "1000", "1", "5", "10", "", "", "" });
+    QTest::mouseClick(m_window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    trigger("design_snap_e24");
+    ASSERT_FALSE(m_window.findChild<QLabel*>("Label6")->text().isEmpty());
+    for (const char* action : { "design_response", "design_find_parts", "design_tolerance", "help_octv",
+             "help_pref", "help_about" })
+        trigger(action);
+    QWidget* response = open_window("response");
+    ASSERT_NE(response, nullptr);
+    ASSERT_FALSE(response->findChild<QLabel*>("Label4")->text().isEmpty()) << "the response lines are filled";
+    common::test_support::save_snapshots_of_open_windows("zarvel_fit");
+    const QStringList faults = common::test_support::layout_faults_of_open_windows();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (const char* name : { "octaves", "preferred", "Aboutbox" })
         if (QWidget* window = open_window(name))
             window->close();
 }

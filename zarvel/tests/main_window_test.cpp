@@ -195,7 +195,7 @@ TEST_F(FieldsAndButtons, HoverTextsFollowTheLastListedControl)
     EXPECT_EQ(help_line()->text(), "Press to exit program");
 
     // The background, here the gap between the two columns of fields.
-    QWidget* client = m_window.centralWidget();
+    QWidget* client = find<QWidget>("client");
     QPoint gap((field(0)->geometry().right() + find<QLabel>("Label1(3)")->geometry().left()) / 2,
         field(0)->geometry().center().y());
     ASSERT_EQ(client->childAt(gap), nullptr);
@@ -319,12 +319,13 @@ TEST_F(FieldsAndButtons, NoControlsOverlapAtTheSmallestSize)
     m_window.resize(m_window.minimumSize());
     QCoreApplication::processEvents();
     QList<QWidget*> controls;
-    for (QObject* child : m_window.centralWidget()->children())
+    QWidget* client = find<QWidget>("client");
+    for (QObject* child : client->children())
         if (auto* control = qobject_cast<QWidget*>(child); control && control->objectName() != "Line1")
             controls << control;
     ASSERT_GE(controls.size(), 20);
     for (QWidget* control : controls) {
-        EXPECT_TRUE(m_window.centralWidget()->rect().contains(control->geometry()))
+        EXPECT_TRUE(client->rect().contains(control->geometry()))
             << control->objectName().toStdString() << " lies inside the window";
         EXPECT_GE(control->height(), control->minimumSizeHint().height())
             << control->objectName().toStdString();
