@@ -92,7 +92,10 @@ std::string latin1_to_utf8(std::string_view bytes)
     return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const ByteText& text) { return out << '"' << text.bytes() << '"'; }
+std::ostream& operator<<(std::ostream& out, const ByteText& text)
+{
+    return out << '"' << text.bytes() << '"';
+}
 
 ByteText ByteText::from_bytes(std::string bytes)
 {

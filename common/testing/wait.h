@@ -24,12 +24,12 @@ inline bool wait_for_file(const QString& path)
 // Test's QTRY_ macros are not for GoogleTest: on a timeout they only return
 // from the test, which GoogleTest counts as a pass.
 #define ASSERT_EVENTUALLY(condition) ASSERT_EVENTUALLY_WITHIN(condition, 5000)
-#define ASSERT_EVENTUALLY_WITHIN(condition, milliseconds)                                              \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, milliseconds))                        \
+#define ASSERT_EVENTUALLY_WITHIN(condition, milliseconds)                                                    \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, milliseconds))                              \
         << "waited " << (milliseconds) << " ms for: " #condition
 #define ASSERT_EVENTUALLY_EQ(actual, expected) ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, 5000)
-#define ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, milliseconds)                                    \
-    do {                                                                                               \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, milliseconds);                   \
-        ASSERT_EQ(actual, expected) << "after waiting " << (milliseconds) << " ms";                   \
+#define ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, milliseconds)                                          \
+    do {                                                                                                     \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, milliseconds);                         \
+        ASSERT_EQ(actual, expected) << "after waiting " << (milliseconds) << " ms";                          \
     } while (false)
