@@ -2,6 +2,7 @@
 // word list and its reading step beside a minimal bulk reader, a page of 100
 // paragraphs, and the largest page beside writing the same bytes in large
 // blocks and syncing them, as "dd bs=1M conv=fsync" does.
+#include "bench/bogus_scratch.h"
 #include "bogus/page_generator.h"
 #include "bogus/word_files.h"
 
@@ -15,32 +16,16 @@
 
 namespace {
 
-// A scratch copy of the shipped files, so the runs never touch the sources.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bogus-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-        for (const char* name :
-            { bogus::words_file, bogus::random_file, bogus::basewords_file, bogus::html_file })
-            std::filesystem::copy_file(std::string(BOGUS_DATA_DIR) + "/" + name, m_path + "/" + name);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+// Every shipped file, in the scratch folder itself.
+BogusScratch shipped_files()
+{
+    return BogusScratch(
+        "", { bogus::words_file, bogus::random_file, bogus::basewords_file, bogus::html_file });
+}
 
 void randomise_shipped_words(benchmark::State& state)
 {
-    ScratchFolder folder;
+    BogusScratch folder = shipped_files();
     common::Random random;
     for (auto _ : state) {
         if (!bogus::randomise_words(folder.path(), random).ok())
@@ -81,7 +66,7 @@ BENCHMARK(read_shipped_words_minimal)->Unit(benchmark::kMicrosecond);
 
 void write_hundred_paragraph_page(benchmark::State& state)
 {
-    ScratchFolder folder;
+    BogusScratch folder = shipped_files();
     common::Random random;
     const common::FixedClock clock { { 2026, 12, 16, 12, 0, 0 } };
     bogus::PageInputs inputs;
@@ -99,7 +84,7 @@ const std::string largest_page_name = "largest.html";
 
 void write_largest_page(benchmark::State& state)
 {
-    ScratchFolder folder;
+    BogusScratch folder = shipped_files();
     common::Random random;
     random.seed(1.0);
     const common::FixedClock clock { { 2026, 12, 16, 12, 0, 0 } };
@@ -121,7 +106,7 @@ BENCHMARK(write_largest_page)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // 1 MB blocks to a new file, synced and closed.
 void write_same_bytes_floor(benchmark::State& state)
 {
-    ScratchFolder folder;
+    BogusScratch folder = shipped_files();
     const auto total = static_cast<size_t>(state.range(0)) * 1000 * 1000;
     std::string block(1u << 20, 'x');
     std::string path = folder.path() + "/floor.html";

@@ -6,6 +6,7 @@
 //   dd if=/dev/zero of=FILE bs=1M count=BYTES iflag=count_bytes conv=fsync
 // started the same way a program starts any other, without a shell. The
 // counters give both times and their ratio, which should stay below 2.
+#include "bench/bogus_scratch.h"
 #include "bogus/site_generator.h"
 #include "bogus/sql_ledger.h"
 
@@ -20,28 +21,6 @@
 extern char** environ;
 
 namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bogus-site-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-        std::filesystem::create_directories(m_path + "/words");
-        for (const char* name : { bogus::random_file, bogus::basewords_file, bogus::html_file })
-            std::filesystem::copy_file(std::string(BOGUS_DATA_DIR) + "/" + name, m_path + "/words/" + name);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 std::uintmax_t bytes_in(const std::string& folder)
 {
@@ -107,7 +86,7 @@ void site_against_dd(benchmark::State& state)
     double megabytes = 0;
     int run = 0;
     for (auto _ : state) {
-        ScratchFolder scratch;
+        BogusScratch scratch("words", { bogus::random_file, bogus::basewords_file, bogus::html_file });
         bogus::SqlLedger database(scratch.path() + "/data/" + bogus::ledger_file);
         NoLedger nothing;
         const bool with_database = state.range(1) != 0;

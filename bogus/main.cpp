@@ -11,22 +11,11 @@
 
 #include <QApplication>
 
-namespace {
-
-common::CommandLineRules command_line_rules()
-{
-    common::CommandLineRules rules;
-    rules.options = { common::fresh_option() };
-    return rules;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "bogus",
         "Writes HTML pages of nonsense text and invented mail addresses, to feed address harvesters.",
-        command_line_rules());
+        common::fresh_only_rules());
     if (!read.ok())
         return read.status();
     QApplication application(argc, argv);

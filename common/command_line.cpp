@@ -94,6 +94,13 @@ ProgramOption fresh_option()
         QStringLiteral("Start without restoring the last session (window place, fields, recent files).") };
 }
 
+CommandLineRules fresh_only_rules()
+{
+    CommandLineRules rules;
+    rules.options = { fresh_option() };
+    return rules;
+}
+
 CommandLineOutcome read_command_line(
     const QStringList& arguments, const QString& name, const QString& summary, const Operand& operand)
 {

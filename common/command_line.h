@@ -66,6 +66,9 @@ struct CommandLineRules {
     QString epilogue;
 };
 
+// The rules of a program whose one option is --fresh.
+CommandLineRules fresh_only_rules();
+
 // Reads arguments (the program's own path first). name is the program's name,
 // summary the one line --help shows under the usage line. From the first word
 // that is not an option on, every word is the operand's.

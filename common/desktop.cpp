@@ -3,18 +3,12 @@
 #include "common/text_file.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
@@ -45,19 +39,6 @@ protected:
 private:
     std::function<bool(QEvent&)> m_filter;
 };
-
-bool print_image(QWidget& window, QPaintDevice& page_device)
-{
-    QPixmap image = window.grab();
-    QPainter painter;
-    if (!painter.begin(&page_device))
-        return false;
-    QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
-    return painter.end();
-}
 
 } // namespace
 
@@ -263,53 +244,5 @@ bool DesktopProgramStarter::start_program(const std::string& command_line, int)
 }
 
 void open_document(const QString& address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
-
-void say_no_printer(QWidget& window)
-{
-    show_message(&window, QStringLiteral("No printer is installed, so the window cannot be printed."));
-}
-
-bool print_window(QWidget& window)
-{
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        say_no_printer(window);
-        return false;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    return print_image(window, printer);
-}
-
-bool print_window_with_dialog(QWidget& window)
-{
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        say_no_printer(window);
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, &window);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return print_image(window, printer);
-}
-
-SaveOutcome print_window_to_pdf(QWidget& window, const QString& path)
-{
-    // The whole document is made in memory first, so that a failed save
-    // leaves an old file of that name as it was.
-    QByteArray document;
-    {
-        QBuffer buffer(&document);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer); // 1200 dpi, as a high-resolution printer
-        if (!print_image(window, writer))
-            return { FileFailure::WriteFailed, {} };
-    }
-    AtomicFile file(to_text(path));
-    file.write(document.toStdString());
-    if (file.commit())
-        return {};
-    return file.outcome();
-}
 
 } // namespace common

@@ -157,16 +157,4 @@ public:
 // Opens a web address or document with the desktop's default handler.
 void open_document(const QString& address);
 
-// Prints the window's current image on the default printer without a dialog.
-// Where no printer is installed, a message says so and false is returned.
-bool print_window(QWidget& window);
-// Prints the window's image on the printer the user picks in the print
-// dialog. Where no printer is installed, a message says so instead; false
-// when nothing was printed.
-bool print_window_with_dialog(QWidget& window);
-// Prints the window's image into a PDF file instead, through an atomic save:
-// a failure, with the system's reason and an old file of that name left as
-// it was, when it fails.
-SaveOutcome print_window_to_pdf(QWidget& window, const QString& path);
-
 } // namespace common

@@ -12,22 +12,11 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
-namespace {
-
-common::CommandLineRules command_line_rules()
-{
-    common::CommandLineRules rules;
-    rules.options = { common::fresh_option() };
-    return rules;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const common::CommandLineOutcome read = common::handle_program_command_line(argc, argv, "tobrin",
         "A scheduler for ten jobs that starts programs on time and logs the ones that fail.",
-        command_line_rules());
+        common::fresh_only_rules());
     if (!read.ok())
         return read.status();
     QApplication application(argc, argv);

@@ -1,5 +1,7 @@
 #include "bogus/tests/fixture.h"
 
+#include <regex>
+
 namespace bogus::testing {
 
 double ScriptedRandom::next()
@@ -27,6 +29,16 @@ std::vector<std::string> crlf_lines(const std::string& text)
         start = end + 2;
     }
     return lines;
+}
+
+std::vector<std::string> mailto_addresses(const std::string& page)
+{
+    std::vector<std::string> found;
+    static const std::regex mailto("href=\"mailto:([^\"]*)\"");
+    for (auto match = std::sregex_iterator(page.begin(), page.end(), mailto); match != std::sregex_iterator();
+         ++match)
+        found.push_back((*match)[1]);
+    return found;
 }
 
 } // namespace bogus::testing

@@ -50,4 +50,7 @@ private:
 // Splits text at CR LF; a final CR LF gives no empty last line.
 std::vector<std::string> crlf_lines(const std::string& text);
 
+// The addresses of a page's mail links, in page order.
+std::vector<std::string> mailto_addresses(const std::string& page);
+
 } // namespace bogus::testing

@@ -15,6 +15,7 @@
 
 using namespace bogus;
 using bogus::testing::ConstantRandom;
+using bogus::testing::mailto_addresses;
 using bogus::testing::MemoryLedger;
 using bogus::testing::ScriptedRandom;
 using common::test_support::TemporaryFolder;
@@ -27,16 +28,6 @@ namespace {
 const common::FixedClock clock_dec_06 { { 2026, 12, 6, 14, 30, 5 } };
 
 // The addresses of the page's mail links, in order.
-std::vector<std::string> mailto_addresses(const std::string& page)
-{
-    std::vector<std::string> found;
-    static const std::regex mailto("href=\"mailto:([^\"]*)\"");
-    for (auto match = std::sregex_iterator(page.begin(), page.end(), mailto); match != std::sregex_iterator();
-         ++match)
-        found.push_back((*match)[1]);
-    return found;
-}
-
 // The fixture files of the page generator's tests: words w0 to w4, phrases
 // P1, P2, P4, endings .com and .net.
 struct LedgerPageTest : ::testing::Test {

@@ -3,6 +3,7 @@
 // leaves a ledger where each page has all its records or none.
 #include "bogus/site_generator.h"
 #include "bogus/sql_ledger.h"
+#include "bogus/tests/fixture.h"
 #include "common/testing/temporary_folder.h"
 #include "common/testing/wait.h"
 
@@ -25,14 +26,11 @@ using common::test_support::TemporaryFolder;
 
 namespace {
 
-std::set<std::string> mailto_addresses(const std::string& page)
+// The addresses of a page's mail links, each once.
+std::set<std::string> mail_links_of(const std::string& page)
 {
-    std::set<std::string> found;
-    static const std::regex mailto("href=\"mailto:([^\"]*)\"");
-    for (auto match = std::sregex_iterator(page.begin(), page.end(), mailto); match != std::sregex_iterator();
-         ++match)
-        found.insert((*match)[1]);
-    return found;
+    const std::vector<std::string> found = bogus::testing::mailto_addresses(page);
+    return { found.begin(), found.end() };
 }
 
 struct SiteFilesTest : ::testing::Test {
@@ -157,7 +155,7 @@ TEST_F(SiteFilesTest, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNo
     // Each recorded page is on the disk with exactly its recorded addresses.
     for (const auto& [page, count] : ledger.counted_by_page) {
         ASSERT_TRUE(m_site.exists(page)) << page << " is recorded but missing";
-        std::set<std::string> on_page = mailto_addresses(m_site.read(page));
+        std::set<std::string> on_page = mail_links_of(m_site.read(page));
         EXPECT_EQ(static_cast<long long>(on_page.size()), count) << page;
         EXPECT_EQ(ledger.addresses_by_page[page], on_page) << page;
     }
@@ -168,7 +166,7 @@ TEST_F(SiteFilesTest, KillingTheWriterPartWayLeavesEachPageWithAllItsRecordsOrNo
         if (name == robots_file || ledger.counted_by_page.contains(name))
             continue;
         ++unrecorded;
-        for (const std::string& address : mailto_addresses(m_site.read(name))) {
+        for (const std::string& address : mail_links_of(m_site.read(name))) {
             for (const auto& [page, addresses] : ledger.addresses_by_page)
                 EXPECT_FALSE(addresses.contains(address))
                     << name << " shares " << address << " with " << page;

@@ -2,6 +2,7 @@
 // files a seed gives, the links that reach every page, the robots lines, the
 // ledger's records, a run stopped part-way, and the inputs it refuses.
 #include "bogus/site_generator.h"
+#include "bogus/tests/fixture.h"
 #include "bogus/tests/memory_ledger.h"
 #include "common/testing/temporary_folder.h"
 
@@ -15,6 +16,7 @@
 #include <set>
 
 using namespace bogus;
+using bogus::testing::mailto_addresses;
 using bogus::testing::MemoryLedger;
 using common::test_support::TemporaryFolder;
 using ::testing::HasSubstr;
@@ -30,12 +32,6 @@ std::vector<std::string> matches(const std::string& text, const std::regex& patt
          match != std::sregex_iterator(); ++match)
         found.push_back((*match)[1]);
     return found;
-}
-
-std::vector<std::string> mailto_addresses(const std::string& page)
-{
-    static const std::regex mailto("href=\"mailto:([^\"]*)\"");
-    return matches(page, mailto);
 }
 
 std::vector<std::string> page_links(const std::string& page)

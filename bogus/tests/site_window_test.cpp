@@ -7,6 +7,7 @@
 #include "bogus/main_window.h"
 #include "bogus/site_window.h"
 #include "bogus/sql_ledger.h"
+#include "bogus/tests/fixture.h"
 #include "common/testing/controls.h"
 #include "common/testing/files.h"
 #include "common/testing/message_recorder.h"
@@ -29,21 +30,12 @@
 #include <regex>
 
 using namespace bogus;
+using bogus::testing::mailto_addresses;
 using common::test_support::MessageRecorder;
 using common::test_support::TemporaryFolder;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::string> mailto_addresses(const std::string& page)
-{
-    std::vector<std::string> found;
-    static const std::regex mailto("href=\"mailto:([^\"]*)\"");
-    for (auto match = std::sregex_iterator(page.begin(), page.end(), mailto); match != std::sregex_iterator();
-         ++match)
-        found.push_back((*match)[1]);
-    return found;
-}
 
 struct LedgerWindowsTest : ::testing::Test {
     TemporaryFolder m_folder;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,57 +319,6 @@ TEST(StartProgram, ACommandReachesTheProgramByteForByte)
     EXPECT_EQ(written, QByteArray("na\xEFve"));
     // Qt cannot name a folder that is not UTF-8, so it goes first.
     std::filesystem::remove_all(folder);
-}
-
-TEST(Printing, AWindowImageGoesIntoAPdf)
-{
-    QTemporaryDir dir;
-    QLabel window("printed");
-    window.resize(200, 100);
-    QString path = dir.filePath("window.pdf");
-    ASSERT_TRUE(print_window_to_pdf(window, path).ok());
-    QFile pdf(path);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(4) == "%PDF");
-    EXPECT_GT(pdf.size(), 500);
-}
-
-TEST(Printing, APdfReplacesAnOldFileWholeOrNotAtAll)
-{
-    QTemporaryDir dir;
-    QLabel window("printed");
-    window.resize(200, 100);
-    const QString path = dir.filePath("old.pdf");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(2'000'000, 'x'));
-    }
-    ASSERT_TRUE(print_window_to_pdf(window, path).ok());
-    QFile pdf(path);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray written = pdf.readAll();
-    EXPECT_TRUE(written.startsWith("%PDF"));
-    EXPECT_FALSE(written.contains("xxxx")) << "nothing of the old file is left";
-
-    const SaveOutcome nowhere = print_window_to_pdf(window, dir.filePath("no such folder/window.pdf"));
-    EXPECT_FALSE(nowhere.ok());
-    EXPECT_EQ(nowhere.reason, std::strerror(ENOENT));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder")));
-    EXPECT_FALSE(print_window_to_pdf(window, dir.path()).ok()) << "a folder is no PDF file";
-    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "old.pdf" }) << "no temporary file left";
-}
-
-TEST(Printing, WithoutAPrinterTheDialogIsNotShownAndAMessageSaysWhy)
-{
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "a printer is installed here";
-    test_support::MessageRecorder messages;
-    QLabel window("printed");
-    EXPECT_FALSE(print_window_with_dialog(window));
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "No printer is installed, so the window cannot be printed.");
 }
 
 // The suffix is added before the question whether to replace a file, so a
